@@ -1,0 +1,66 @@
+#pragma once
+// A window of Irrlicht's own on a private X server, for tests that look at
+// what a driver really drew. The picture is taken from the X server, as a
+// user would see it, not read back through the driver.
+
+#include <string>
+
+#include <EDriverTypes.h>
+#include <IrrlichtDevice.h>
+
+#include "support/XServer.h"
+
+namespace orv {
+namespace test {
+
+struct SRgb
+{
+	int r, g, b;
+};
+
+//! A screenshot: 8-bit RGB, rows top down.
+struct SScreenshot
+{
+	int width = 0;
+	int height = 0;
+	std::string rgb;
+
+	bool empty() const { return rgb.size() < static_cast<size_t>(width) * height * 3 || width <= 0; }
+	SRgb at(int x, int y) const
+	{
+		const size_t i = (static_cast<size_t>(y) * width + x) * 3;
+		return {static_cast<unsigned char>(rgb[i]), static_cast<unsigned char>(rgb[i + 1]),
+			static_cast<unsigned char>(rgb[i + 2])};
+	}
+};
+
+class CTestWindow
+{
+public:
+	//! Starts an X server and opens a window of that size with the driver;
+	//! `isOpen` says whether both worked.
+	CTestWindow(irr::video::E_DRIVER_TYPE driver, irr::u32 width, irr::u32 height);
+	~CTestWindow();
+	CTestWindow(const CTestWindow&) = delete;
+	CTestWindow& operator=(const CTestWindow&) = delete;
+
+	bool isOpen() const { return Device != nullptr; }
+	irr::IrrlichtDevice* device() const { return Device; }
+
+	//! The window's picture from the X server, also written as a PNG named
+	//! `artifact` under the build's tests/artifacts folder when not empty.
+	SScreenshot screenshot(const std::string& artifact = std::string());
+
+private:
+	CXvfb Server;
+	irr::IrrlichtDevice* Device = nullptr;
+	std::string Caption;
+};
+
+//! Mesa unloads its driver when a display closes, and the leak checker cannot
+//! name what an unloaded library left behind, so its suppressions would not
+//! match: the GL libraries stay mapped for the whole run.
+void keepGraphicsLibrariesLoaded();
+
+} // namespace test
+} // namespace orv
