@@ -156,14 +156,13 @@ bool CNetParse::onSyncObject(net::packet& packet)
 	CSceneObject* object = readObject(packet);
 	if (!object)
 		return true;
-	CAttributeList& attributes = object->getEngineAttributes();
 	const AttributeChangeCallback onChange = object->getAttributeChangeCallback();
 	for (std::size_t values = 0; packet.getBytesLeft(); ++values)
 	{
 		if (!admitAnotherValue(values, "a sync", object->getId()))
 			break;
 		const irr::u8 id = packet.readU8();
-		SAttribute* attribute = attributes.findById(id);
+		SAttribute* attribute = object->getEngineAttribute(id);
 		if (!attribute)
 			break;
 		const unsigned type = typeAhead(packet);

@@ -7,8 +7,6 @@
 
 #include <angelscript.h>
 
-#include <optional>
-
 namespace orv::script {
 
 using namespace AngelScript;
@@ -86,8 +84,42 @@ struct SHeld
 	SScriptRunClock* Clock;
 };
 
-// Prepares, decodes and executes; the script's answer lands in *result when
-// given and the call finished. True when the callback ran, false when it
+// Executes the prepared call under the clock and reports how it ended; the
+// script's answer lands in *result when given and the call finished.
+void executePrepared(const SHeld& held, bool nested, bool* result)
+{
+	asIScriptContext* context = held.Context;
+	SScriptRunClock* clock = held.Clock;
+	if (clock)
+		clock->start();
+	const int state = context->Execute();
+	if (clock)
+		clock->stop();
+	const irr::u64 frame = clock && clock->Budget->InFrame ? clock->Budget->Frame : 0;
+	if (state == asEXECUTION_FINISHED)
+	{
+		if (result)
+			*result = context->GetReturnByte() != 0;
+		// The run ends on time, but what it asked for did not.
+		if (clock && clock->takeNestedEnding())
+		{
+			held.Module->reportOutOfTime(*clock);
+			held.Module->noteOutOfTime(frame);
+		}
+		return;
+	}
+	held.Module->reportRunFailure(context);
+	if (clock && clock->RanOut && clock->Outermost)
+		held.Module->noteOutOfTime(frame);
+	// An exception keeps the stack for inspection, and with it every handle
+	// the script held; it has been read. A nested run's stack goes with
+	// PopState: unpreparing it as well would free what the outer run still
+	// holds.
+	if (!nested)
+		context->Unprepare();
+}
+
+// Prepares, decodes and executes. True when the callback ran, false when it
 // was dropped before its first line.
 bool run(const SHeld& held, irr::u32 callbackId, irr::s32 functionId, net::packet& arguments, void* self, bool* result)
 {
@@ -123,43 +155,18 @@ bool run(const SHeld& held, irr::u32 callbackId, irr::s32 functionId, net::packe
 		const SScriptCallbackDecl* entry = manager ? manager->findCallback(callbackId) : nullptr;
 		if (entry && entry->Decoder)
 			entry->Decoder(context, arguments);
-		// A run nested in the same context has the context's one clock: the
-		// outer run's is put back once the nested run has been dealt with.
-		std::optional<SScriptRunClock> outerClock;
-		if (clock && nested)
-			outerClock = *clock;
-		if (clock)
-			clock->start();
 		executed = true;
-		const int state = context->Execute();
-		if (clock)
-			clock->stop();
-		const irr::u64 frame = clock && clock->Budget->InFrame ? clock->Budget->Frame : 0;
-		if (state == asEXECUTION_FINISHED)
+		if (clock && nested)
 		{
-			if (result)
-				*result = context->GetReturnByte() != 0;
-			// The run ends on time, but what it asked for did not.
-			if (clock && clock->takeNestedEnding())
-			{
-				held.Module->reportOutOfTime(*clock);
-				held.Module->noteOutOfTime(frame);
-			}
+			// A run nested in the same context has the context's one clock:
+			// the outer run's is put back once the nested run has been dealt
+			// with.
+			const SScriptRunClock outerClock = *clock;
+			executePrepared(held, nested, result);
+			*clock = outerClock;
 		}
 		else
-		{
-			held.Module->reportRunFailure(context);
-			if (clock && clock->RanOut && clock->Outermost)
-				held.Module->noteOutOfTime(frame);
-			// An exception keeps the stack for inspection, and with it every
-			// handle the script held; it has been read. A nested run's stack
-			// goes with PopState: unpreparing it as well would free what the
-			// outer run still holds.
-			if (!nested)
-				context->Unprepare();
-		}
-		if (outerClock)
-			*clock = *outerClock;
+			executePrepared(held, nested, result);
 	}
 
 	if (nested)

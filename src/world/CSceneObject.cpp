@@ -5,9 +5,7 @@
 #include <string>
 
 #include <box2d/box2d.h>
-#include <ISceneNode.h>
 
-#include "base/Prefetch.h"
 #include "script/CScriptModule.h"
 #include "script/SScriptBinding.h"
 #include "world/AngleUnits.h"
@@ -27,39 +25,6 @@ using irr::core::vector3df;
 namespace orv {
 
 namespace {
-
-// Where Irrlicht keeps a node's placement: translation, rotation, scale.
-struct SNodeLayout : irr::scene::ISceneNode
-{
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-	static constexpr size_t placement()
-	{
-		return offsetof(SNodeLayout, RelativeTranslation);
-	}
-	static constexpr size_t rotation()
-	{
-		return offsetof(SNodeLayout, RelativeRotation);
-	}
-	static constexpr size_t placementEnd()
-	{
-		return offsetof(SNodeLayout, RelativeScale) + sizeof(irr::core::vector3df);
-	}
-#pragma GCC diagnostic pop
-};
-static_assert(SNodeLayout::placement() < SNodeLayout::rotation() &&
-		SNodeLayout::rotation() < SNodeLayout::placementEnd() &&
-		SNodeLayout::placementEnd() - SNodeLayout::placement() <= 64,
-	"a node's translation, rotation and scale lie together, in that order");
-
-// Placing a node asks for its type (a virtual call) and writes its
-// translation, rotation or scale.
-void prefetchPlacement(const irr::scene::ISceneNode* node)
-{
-	const char* bytes = reinterpret_cast<const char*>(node);
-	prefetch(bytes);
-	prefetchBytes(bytes + SNodeLayout::placement(), SNodeLayout::placementEnd() - SNodeLayout::placement());
-}
 
 // Writes the float and marks the id when the value differs. A NaN attribute
 // always differs, so it is replaced.
@@ -86,10 +51,6 @@ void CSceneObject::SBindingDeleter::operator()(script::SScriptBinding* binding) 
 
 CSceneObject::CSceneObject(u32 id, CObjectClass* objectClass) : Id(id), Class(objectClass)
 {
-	setEngineAttributeDefaults(EngineAttributes);
-	for (s32 id = EP_LEVEL; id <= EP_IMAGE; ++id)
-		EngineAttributeById[id] = EngineAttributes.findById(static_cast<irr::u16>(id));
-
 	if (Class)
 	{
 		ClassAttributes.copyFrom(Class->getAttributes());
@@ -186,30 +147,6 @@ script::SScriptBinding* CSceneObject::getBindingWithCallbacks() const
 	return OwnCallbacks ? Binding.get() : nullptr;
 }
 
-void CSceneObject::prefetchSync(ESyncPhase phase) const
-{
-	// The reference count lies in the virtual base, behind the fields of the
-	// object's own kind.
-	prefetch(static_cast<const irr::IReferenceCounted*>(this));
-	const s32 first = phase == ESP_MOTION ? EP_VELOCITY_X : EP_X;
-	const s32 last = phase == ESP_MOTION ? EP_ROTATION : EP_Z;
-	for (s32 id = first; id <= last; ++id)
-		prefetchRecord(EngineAttributeById[id]);
-	// Only addresses: neither the body nor a remembered node that has gone
-	// since is read here.
-	const b2Body* body = getBody();
-	if (phase == ESP_MOTION)
-	{
-		if (body)
-			prefetchRecord(body);
-		return;
-	}
-	if (body)
-		prefetch(&body->GetPosition());
-	if (RememberedNode)
-		prefetchPlacement(RememberedNode);
-}
-
 b2Body* CSceneObject::getBody() const
 {
 	// The world may have gone before the object (the end of the program). The
@@ -217,15 +154,6 @@ b2Body* CSceneObject::getBody() const
 	// destroys it, so a slot of the present world holds a live body or none.
 	const CPhysicsManager* physics = CPhysicsManager::getExistingInstance();
 	return physics && physics->getWorldSerial() == BodyWorld ? Body : nullptr;
-}
-
-SAttribute* CSceneObject::getEngineAttribute(s32 id) const
-{
-	if (id >= EP_LEVEL && id <= EP_IMAGE)
-		return EngineAttributeById[id];
-	if (id < 0 || id > 0xFFFF)
-		return nullptr;
-	return EngineAttributes.findById(static_cast<irr::u16>(id));
 }
 
 vector3df CSceneObject::getPosition() const
@@ -333,12 +261,12 @@ void CSceneObject::syncPositionFromBody(CSceneObject* object)
 		const b2Vec2 position = body->GetPosition();
 		if (position.x != object->LastBodyPosition.X)
 		{
-			object->getEngineAttribute(EP_X)->setFloat(position.x * ppu);
+			object->EngineAttributes.findById(EP_X)->setFloat(position.x * ppu);
 			object->markEngineAttributeChanged(EP_X);
 		}
 		if (position.y != object->LastBodyPosition.Y)
 		{
-			object->getEngineAttribute(EP_Y)->setFloat(position.y * ppu);
+			object->EngineAttributes.findById(EP_Y)->setFloat(position.y * ppu);
 			object->markEngineAttributeChanged(EP_Y);
 		}
 		object->LastBodyPosition.set(position.x, position.y);

@@ -49,7 +49,7 @@ typedef void (*SceneObjectCallback)(CSceneObject* object);
     reference, and whoever else keeps an object grabs it. The body lives as
     long as the object; the object is its body's user data. Positions in the
     engine attributes are pixels, the body works in physics units. */
-class CSceneObject : public virtual irr::IReferenceCounted
+class CSceneObject : public irr::IReferenceCounted
 {
 public:
 	//! Copies the class's attributes (when a class is given), fills the engine
@@ -95,11 +95,12 @@ public:
 
 	CAttributeList& getClassAttributes() { return ClassAttributes; }
 	const CAttributeList& getClassAttributes() const { return ClassAttributes; }
-	CAttributeList& getEngineAttributes() { return EngineAttributes; }
-	const CAttributeList& getEngineAttributes() const { return EngineAttributes; }
-	//! The engine attribute of that id; always there for the EP_ ids, which
-	//! the list never drops.
-	SAttribute* getEngineAttribute(irr::s32 id) const;
+	CEngineAttributes& getEngineAttributes() { return EngineAttributes; }
+	const CEngineAttributes& getEngineAttributes() const { return EngineAttributes; }
+	//! The engine attribute of that id: always there for the EP_ ids, null
+	//! for any other.
+	SAttribute* getEngineAttribute(irr::s32 id) { return EngineAttributes.findById(id); }
+	const SAttribute* getEngineAttribute(irr::s32 id) const { return EngineAttributes.findById(id); }
 
 	AttributeIdSet<irr::u16>& getChangedClassAttributes() { return ChangedClassAttributes; }
 	AttributeIdSet<irr::s32>& getChangedEngineAttributes() { return ChangedEngineAttributes; }
@@ -142,19 +143,6 @@ public:
 		node = RememberedNode;
 		return RememberedNodeRevision == mapRevision && mapRevision != 0;
 	}
-
-	//! What a synchronisation reads, for asking for it a few objects ahead.
-	enum ESyncPhase
-	{
-		//! syncFromBody: the body's motion into the motion attributes.
-		ESP_MOTION,
-		//! syncPositionFromBody and the node: the body's position into x and y.
-		ESP_POSITION
-	};
-	//! Starts loading what that synchronisation reads behind the object's
-	//! record: the reference count, the body, the attributes of the phase and
-	//! the node, without waiting for them. It reads the record to find them.
-	void prefetchSync(ESyncPhase phase) const;
 
 	//! Physics units, as the last syncPositionFromBody saw it; the origin,
 	//! where the body is made, before the first.
@@ -209,9 +197,7 @@ private:
 	mutable bool OwnCallbacks = false;
 	mutable irr::u64 OwnCallbacksRevision = 0;
 	CAttributeList ClassAttributes;
-	CAttributeList EngineAttributes;
-	// The EP_ attributes by id, looked up once.
-	SAttribute* EngineAttributeById[EP_IMAGE + 1] = {};
+	CEngineAttributes EngineAttributes;
 	AttributeIdSet<irr::u16> ChangedClassAttributes;
 	AttributeIdSet<irr::s32> ChangedEngineAttributes;
 	irr::u8 Visible = 1;

@@ -45,29 +45,43 @@ const irr::core::ustring16* rowNames()
 	return names.data();
 }
 
+// The row's default through the setter of its type.
+void setDefault(SAttribute& attribute, const SEngineAttributeRow& row)
+{
+	switch (row.type)
+	{
+	case EAT_STRING:
+		attribute.setString(irr::core::ustring16());
+		break;
+	case EAT_FLOAT:
+		attribute.setFloat(row.floatDefault);
+		break;
+	default:
+		attribute.setUInt(0);
+		break;
+	}
+}
+
 } // namespace
 
 void setEngineAttributeDefaults(CAttributeList& list)
 {
 	const irr::core::ustring16* names = rowNames();
 	for (size_t i = 0; i < ROW_COUNT; ++i)
+		if (SAttribute* attribute = list.getOrAdd(names[i], engineAttributes[i].id))
+			setDefault(*attribute, engineAttributes[i]);
+}
+
+CEngineAttributes::CEngineAttributes()
+{
+	static_assert(ROW_COUNT == ENGINE_ATTRIBUTE_COUNT, "a row for every engine attribute");
+	const irr::core::ustring16* names = rowNames();
+	for (size_t i = 0; i < ROW_COUNT; ++i)
 	{
-		const SEngineAttributeRow& row = engineAttributes[i];
-		SAttribute* attribute = list.getOrAdd(names[i], row.id);
-		if (!attribute)
-			continue;
-		switch (row.type)
-		{
-		case EAT_STRING:
-			attribute->setString(irr::core::ustring16());
-			break;
-		case EAT_FLOAT:
-			attribute->setFloat(row.floatDefault);
-			break;
-		default:
-			attribute->setUInt(0);
-			break;
-		}
+		SAttribute& attribute = Attributes[engineAttributes[i].id - EP_LEVEL];
+		attribute.id = static_cast<irr::u16>(engineAttributes[i].id);
+		attribute.name = names[i];
+		setDefault(attribute, engineAttributes[i]);
 	}
 }
 

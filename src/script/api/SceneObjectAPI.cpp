@@ -19,8 +19,8 @@ using irr::core::ustring16;
 
 namespace {
 
-// IReferenceCounted is a virtual base: the engine cannot call its methods
-// with the right `this`, the compiler can.
+// The count lives in Irrlicht's IReferenceCounted, whose methods the script
+// engine would have to reach through the kind's own type.
 template <class T> void grabObject(T* object)
 {
 	object->grab();
@@ -119,8 +119,8 @@ void setAttributeString(const ustring16& name, const ustring16& value, CSceneObj
 		attribute->setString(value);
 }
 
-// The member sits at a fixed place of CSceneObject itself (not of its
-// virtual base), so its offset is a constant of the class.
+// CSceneObject is not standard-layout (its base is polymorphic), but with no
+// virtual base the member's offset is a constant of the class.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 const int PHYSICS_OFFSET = static_cast<int>(offsetof(CSceneObject, Physics));
