@@ -61,6 +61,7 @@ public:
 	orv::CConsumerRegistry& getConsumers() override { return Consumers; }
 	orv::SceneNodeMap& getSceneNodes() override { return Nodes; }
 	irr::scene::ISceneNode* findSceneNode(orv::CSceneObject*) override { return nullptr; }
+	irr::scene::ISceneNode* findSceneNode(orv::CSceneObject*, irr::scene::ESCENE_NODE_TYPE) override { return nullptr; }
 	orv::CSceneObject* getPlayerObject() const override { return nullptr; }
 	orv::CAnimation* getAnimation(const irr::core::ustring16& name) override
 	{

@@ -126,6 +126,7 @@ public:
 		return SceneNodes;
 	}
 	irr::scene::ISceneNode* findSceneNode(CSceneObject* object) override;
+	irr::scene::ISceneNode* findSceneNode(CSceneObject* object, irr::scene::ESCENE_NODE_TYPE type) override;
 
 	CGameEventReceiver* getPlayReceiver() const { return PlayReceiver; }
 	CLoginEventReceiver* getLoginReceiver() const { return LoginReceiver; }

@@ -4,6 +4,7 @@
 #include "engine/SoundMemory.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -222,6 +223,14 @@ irr::scene::ISceneNode* CGameEngine::findSceneNode(CSceneObject* object)
 	node = found == SceneNodes.end() ? nullptr : found->second;
 	object->rememberSceneNode(node, SceneNodesRevision);
 	return node;
+}
+
+irr::scene::ISceneNode* CGameEngine::findSceneNode(CSceneObject* object, irr::scene::ESCENE_NODE_TYPE type)
+{
+	irr::scene::ISceneNode* node = findSceneNode(object);
+	// A node keeps its kind for life: the one read when it was remembered.
+	assert(!node || node->getType() == object->getRememberedNodeType());
+	return node && object->getRememberedNodeType() == type ? node : nullptr;
 }
 
 CSceneObject* CGameEngine::addSceneObject(CSceneObject* object)

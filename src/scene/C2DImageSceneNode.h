@@ -26,7 +26,7 @@ class CSceneObject;
     the engine's image cache; the owning scene object is borrowed too (the
     engine removes the node before the object goes). Registered for kind-1
     notifications, it rebuilds when its image rebuilds its textures. */
-class C2DImageSceneNode : public irr::scene::ISceneNode, public IConsumer
+class C2DImageSceneNode final : public irr::scene::ISceneNode, public IConsumer
 {
 public:
 	//! Irrlicht's node type of these nodes ('o2di').

@@ -20,7 +20,7 @@ class CSceneObject;
     sprites, not a copy of the whole animation. The placements it shows
     count against the bound of ShownSprites.h, the sprite nodes against
     that of AnimationMemory.h. */
-class CAnimatedSpriteSceneNode : public irr::scene::ISceneNode
+class CAnimatedSpriteSceneNode final : public irr::scene::ISceneNode
 {
 public:
 	//! Irrlicht's node type of these nodes ('ospr').

@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include <ESceneNodeTypes.h>
 #include <irrTypes.h>
 
 #include "base/ustring16.h"
@@ -42,6 +43,9 @@ public:
 	virtual SceneNodeMap& getSceneNodes() = 0;
 	//! The object's node in the map; null without one.
 	virtual irr::scene::ISceneNode* findSceneNode(CSceneObject* object) = 0;
+	//! The object's node when it is of that kind, else null. The kind is
+	//! known without reading the node, which the caller may only write.
+	virtual irr::scene::ISceneNode* findSceneNode(CSceneObject* object, irr::scene::ESCENE_NODE_TYPE type) = 0;
 	//! Not owned; null while there is none.
 	virtual CSceneObject* getPlayerObject() const = 0;
 

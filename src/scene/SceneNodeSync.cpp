@@ -1,5 +1,7 @@
 #include "scene/SceneNodeSync.h"
 
+#include <type_traits>
+
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
@@ -57,25 +59,28 @@ irr::f32 value(const CSceneObject* object, irr::s32 id)
 	return object->getEngineAttribute(id)->getFloat();
 }
 
-irr::scene::ISceneNode* nodeOf(CSceneObject* object, irr::scene::ESCENE_NODE_TYPE type)
+// The node of that kind, found without reading it: every object's node is
+// written every frame, and the walk need not wait for it to be read.
+template <class TNode> TNode* nodeOf(CSceneObject* object)
 {
 	ISceneHost* host = getSceneHost();
-	if (!host)
-		return nullptr;
-	irr::scene::ISceneNode* node = host->findSceneNode(object);
-	return node && node->getType() == type ? node : nullptr;
+	return host ? static_cast<TNode*>(host->findSceneNode(object, TNode::NODE_TYPE)) : nullptr;
 }
 
-void syncPlacement(CSceneObject* object, irr::scene::ISceneNode* node, const SChanges& changes)
+// Through the node's own final class, so placing it is a write, not a
+// virtual call that reads the node first.
+template <class TNode> void syncPlacement(CSceneObject* object, TNode* node, const SChanges& changes)
 {
+	static_assert(std::is_final<TNode>::value, "the node's own class places it without a virtual call");
 	if (changes.position)
 		node->setPosition(irr::core::vector3df(value(object, EP_X), value(object, EP_Y), -value(object, EP_Z)));
 	if (changes.scale)
 		node->setScale(irr::core::vector3df(value(object, EP_SCALE_X), value(object, EP_SCALE_Y), 1.0f));
 }
 
-void syncRotation(CSceneObject* object, irr::scene::ISceneNode* node, const SChanges& changes)
+template <class TNode> void syncRotation(CSceneObject* object, TNode* node, const SChanges& changes)
 {
+	static_assert(std::is_final<TNode>::value, "the node's own class turns it without a virtual call");
 	if (changes.rotation)
 		node->setRotation(irr::core::vector3df(0.0f, 0.0f, -value(object, EP_ROTATION)));
 }
@@ -101,7 +106,7 @@ void syncImageNode(CSceneObject* object)
 	if (!object)
 		return;
 	const SChanges changes = changesOf(object);
-	C2DImageSceneNode* node = static_cast<C2DImageSceneNode*>(nodeOf(object, C2DImageSceneNode::NODE_TYPE));
+	C2DImageSceneNode* node = nodeOf<C2DImageSceneNode>(object);
 	if (!node)
 		return;
 	syncPlacement(object, node, changes);
@@ -115,8 +120,7 @@ void syncAnimatedNode(CSceneObject* object)
 	if (!object)
 		return;
 	const SChanges changes = changesOf(object);
-	CAnimatedSpriteSceneNode* node = static_cast<CAnimatedSpriteSceneNode*>(
-		nodeOf(object, CAnimatedSpriteSceneNode::NODE_TYPE));
+	CAnimatedSpriteSceneNode* node = nodeOf<CAnimatedSpriteSceneNode>(object);
 	if (!node)
 		return;
 	syncPlacement(object, node, changes);

@@ -55,8 +55,8 @@ const irr::u32 PRINTED_PER_TYPEDEF = 6;
 } // namespace
 
 CScriptOutline::CScriptOutline(const asIScriptEngine* engine, const std::unordered_set<std::string>* heldNamespaces)
-	: HeldNamespaces(heldNamespaces)
-	, Engine(engine)
+	: Engine(engine)
+	, HeldNamespaces(heldNamespaces)
 {
 	Scopes.emplace_back();
 	// The registered types print with the names they were registered under;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <box2d/box2d.h>
+#include <ISceneNode.h>
 
 #include "script/CScriptModule.h"
 #include "script/SScriptBinding.h"
@@ -49,8 +50,14 @@ void CSceneObject::SBindingDeleter::operator()(script::SScriptBinding* binding) 
 	delete binding;
 }
 
-CSceneObject::CSceneObject(u32 id, CObjectClass* objectClass) : Id(id), Class(objectClass)
+CSceneObject::CSceneObject(u32 id, CObjectClass* objectClass) : Class(objectClass), Id(id)
 {
+	// The fields the frame's walks read of every object come before the
+	// engine attributes, in the record's first cache lines.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+	static_assert(offsetof(CSceneObject, EngineAttributes) <= 4 * 64, "the fields every frame reads lie together");
+#pragma GCC diagnostic pop
 	if (Class)
 	{
 		ClassAttributes.copyFrom(Class->getAttributes());
@@ -145,6 +152,13 @@ script::SScriptBinding* CSceneObject::getBindingWithCallbacks() const
 		OwnCallbacksRevision = revision;
 	}
 	return OwnCallbacks ? Binding.get() : nullptr;
+}
+
+void CSceneObject::rememberSceneNode(irr::scene::ISceneNode* node, irr::u64 mapRevision)
+{
+	RememberedNode = node;
+	RememberedNodeType = node ? node->getType() : irr::scene::ESNT_UNKNOWN;
+	RememberedNodeRevision = mapRevision;
 }
 
 b2Body* CSceneObject::getBody() const

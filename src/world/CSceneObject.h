@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include <ESceneNodeTypes.h>
 #include <IReferenceCounted.h>
 #include <irrTypes.h>
 #include <vector2d.h>
@@ -130,19 +131,17 @@ public:
 	void setNodeSyncCallback(SceneObjectCallback callback) { OnNodeSync = callback; }
 
 	//! The scene node the engine's map held for the object at a revision of
-	//! the map, kept with the object, so finding it every frame does not
-	//! search the map. Only the engine writes it.
-	void rememberSceneNode(irr::scene::ISceneNode* node, irr::u64 mapRevision)
-	{
-		RememberedNode = node;
-		RememberedNodeRevision = mapRevision;
-	}
+	//! the map, kept with the object with its kind, so finding it every frame
+	//! neither searches the map nor reads the node. Only the engine writes it.
+	void rememberSceneNode(irr::scene::ISceneNode* node, irr::u64 mapRevision);
 	//! False when nothing is remembered for that revision of the map.
 	bool recallSceneNode(irr::u64 mapRevision, irr::scene::ISceneNode*& node) const
 	{
 		node = RememberedNode;
 		return RememberedNodeRevision == mapRevision && mapRevision != 0;
 	}
+	//! The kind of the remembered node; ESNT_UNKNOWN for none.
+	irr::scene::ESCENE_NODE_TYPE getRememberedNodeType() const { return RememberedNodeType; }
 
 	//! Physics units, as the last syncPositionFromBody saw it; the origin,
 	//! where the body is made, before the first.
@@ -185,30 +184,34 @@ private:
 		void operator()(script::SScriptBinding* binding) const;
 	};
 
+	// What the frame reads of every object comes first, then the engine
+	// attributes, then what it does not.
+
 	// The slot the physics manager fills and empties; the body's user data
 	// is this object.
 	b2Body* Body = nullptr;
 	// The world the slot belongs to: a body pointer outlives a world that went.
 	irr::u64 BodyWorld = 0;
-	irr::u32 Id;
 	CObjectClass* Class;
-	std::unique_ptr<script::SScriptBinding, SBindingDeleter> Binding;
 	script::CScriptModule* Module = nullptr;
-	mutable bool OwnCallbacks = false;
 	mutable irr::u64 OwnCallbacksRevision = 0;
-	CAttributeList ClassAttributes;
-	CEngineAttributes EngineAttributes;
-	AttributeIdSet<irr::u16> ChangedClassAttributes;
-	AttributeIdSet<irr::s32> ChangedEngineAttributes;
-	irr::u8 Visible = 1;
-	irr::u8 DrawnThisFrame = 0;
-	AttributeChangeCallback OnAttributeChange = nullptr;
 	SceneObjectCallback OnSync = nullptr;
 	SceneObjectCallback OnNodeSync = nullptr;
 	irr::scene::ISceneNode* RememberedNode = nullptr;
 	irr::u64 RememberedNodeRevision = 0;
+	irr::scene::ESCENE_NODE_TYPE RememberedNodeType = irr::scene::ESNT_UNKNOWN;
 	irr::core::vector2df LastBodyPosition{0.0f, 0.0f};
+	irr::u32 Id;
+	mutable bool OwnCallbacks = false;
+	irr::u8 Visible = 1;
+	irr::u8 DrawnThisFrame = 0;
+	AttributeIdSet<irr::s32> ChangedEngineAttributes;
+	AttributeIdSet<irr::u16> ChangedClassAttributes;
+	CEngineAttributes EngineAttributes;
+	std::unique_ptr<script::SScriptBinding, SBindingDeleter> Binding;
+	AttributeChangeCallback OnAttributeChange = nullptr;
 	std::size_t WorldBytes = 0;
+	CAttributeList ClassAttributes;
 };
 
 } // namespace orv
