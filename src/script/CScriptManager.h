@@ -81,6 +81,12 @@ public:
 	void endBuild();
 	// The namespaces of the code accepted so far (see checkScriptSource).
 	std::unordered_set<std::string>& heldNamespaces() { return HeldNamespaces; }
+	// The funcdefs of the code all modules hold, which the engine lists
+	// nowhere; a module adds its own as it builds and takes them back as its
+	// code goes.
+	irr::u32 getHeldFuncdefs() const { return HeldFuncdefs; }
+	void holdFuncdefs(irr::u32 count) { HeldFuncdefs += count; }
+	void releaseFuncdefs(irr::u32 count) { HeldFuncdefs -= count < HeldFuncdefs ? count : HeldFuncdefs; }
 
 	// The engine's frame: the script work between the two shares one frame's
 	// budget. Runs outside a frame have their run budget only.
@@ -178,6 +184,7 @@ private:
 	std::vector<irr::u32> BuildMessages;
 	// The namespaces of all code accepted: the engine keeps them.
 	std::unordered_set<std::string> HeldNamespaces;
+	irr::u32 HeldFuncdefs = 0;
 	// Each with the engine module it held when it was set aside: new code it
 	// got since is not dropped.
 	struct SCodeToDrop

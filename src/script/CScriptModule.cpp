@@ -139,8 +139,9 @@ void CScriptModule::load(
 	const ScriptClock::time_point buildStart = ScriptClock::now();
 	// Every build comes here: the compiler must not see what it cannot
 	// survive, nor what would keep it busy for seconds.
+	irr::u32 funcdefs = 0;
 	if (const std::string why = checkScriptSource(
-			ScriptManager->getEngine(), codeUtf8.c_str(), codeUtf8.size(), &ScriptManager->heldNamespaces());
+			ScriptManager->getEngine(), codeUtf8.c_str(), codeUtf8.size(), &ScriptManager->heldNamespaces(), &funcdefs);
 		!why.empty())
 	{
 		reportRefusal("script", "Script of " + describe() + " refused: " + why);
@@ -148,7 +149,10 @@ void CScriptModule::load(
 		return;
 	}
 
-	if (const irr::u32 held = scriptTypesHeld(ScriptManager->getEngine()); held >= SCRIPT_MAX_HELD_TYPES)
+	// Funcdefs are types the engine keeps in one list, which every build and
+	// discard walks, as it walks the rest.
+	if (const irr::u32 held = scriptTypesHeld(ScriptManager->getEngine()) + ScriptManager->getHeldFuncdefs();
+		held >= SCRIPT_MAX_HELD_TYPES)
 	{
 		reportRefusal("script",
 			"Script of " + describe() + " refused: the code of all scripts declares " + std::to_string(held) +
@@ -175,7 +179,13 @@ void CScriptModule::load(
 	module->AddScriptSection(section.c_str(), codeUtf8.c_str(), codeUtf8.size(), 0);
 	// Code whose globals could not be set up would run on half of them; a
 	// module without an engine module holds no function.
-	if (module->Build() == asINIT_GLOBAL_VARS_FAILED)
+	const int built = module->Build();
+	if (built >= 0)
+	{
+		HeldFuncdefs = funcdefs;
+		ScriptManager->holdFuncdefs(funcdefs);
+	}
+	if (built == asINIT_GLOBAL_VARS_FAILED)
 		discardEngineModule();
 	else if (scriptMemorySpent())
 	{
@@ -347,6 +357,9 @@ void CScriptModule::discardEngineModule()
 	asIScriptModule* module = EngineModule;
 	EngineModule = nullptr;
 	++CodeGeneration;
+	if (ScriptManager)
+		ScriptManager->releaseFuncdefs(HeldFuncdefs);
+	HeldFuncdefs = 0;
 	module->Discard();
 }
 

@@ -388,7 +388,10 @@ void CScriptOutline::takeInDeclaration(SScope& scope, const SScriptToken& token)
 	else if (isWord(token, "typedef"))
 		declaration.Typedef = true;
 	else if (isWord(token, "funcdef"))
+	{
 		declaration.Funcdef = true;
+		++Funcdefs;
+	}
 	else if (isWord(token, "shared") || isWord(token, "external"))
 		declaration.Shared = true;
 	else if (token.is(":") && declaration.Class)

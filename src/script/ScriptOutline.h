@@ -45,6 +45,8 @@ public:
 	const std::string& why() const { return Why; }
 	//! The namespaces the code declares, by their whole names (`a::b`).
 	const std::unordered_set<std::string>& namespaces() const { return Namespaces; }
+	//! The funcdefs the code declares, in classes or not.
+	irr::u32 funcdefs() const { return Funcdefs; }
 
 private:
 	enum EScope
@@ -261,6 +263,7 @@ private:
 	irr::u32 Lambdas = 0;
 	irr::u32 Functions = 0;
 	irr::u32 Types = 0;
+	irr::u32 Funcdefs = 0;
 	irr::u32 ListItems = 0;
 	bool PendingSwitch = false;
 	//! A local declaration goes on at this depth of scopes: `int a, b`.

@@ -7,7 +7,7 @@
 namespace orv::script {
 
 std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const char* code, std::size_t length,
-	std::unordered_set<std::string>* heldNamespaces)
+	std::unordered_set<std::string>* heldNamespaces, irr::u32* funcdefs)
 {
 	if (length > SCRIPT_MAX_SOURCE_BYTES)
 		return "more than " + std::to_string(SCRIPT_MAX_SOURCE_BYTES) + " bytes of code";
@@ -17,8 +17,12 @@ std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const 
 		[&](const SScriptToken& token) { return nesting.take(token) && outline.take(token, nesting.controlDepth()); });
 	if (!nesting.why().empty())
 		return nesting.why();
-	if (outline.why().empty() && outline.finish(length) && heldNamespaces)
+	if (!outline.why().empty() || !outline.finish(length))
+		return outline.why();
+	if (heldNamespaces)
 		heldNamespaces->insert(outline.namespaces().begin(), outline.namespaces().end());
+	if (funcdefs)
+		*funcdefs = outline.funcdefs();
 	return outline.why();
 }
 

@@ -142,9 +142,10 @@ const irr::u32 SCRIPT_MAX_CONDITIONALS = 64;
 //! the code, and its registered types count among the module's.
 //! `heldNamespaces`, when given, are the namespaces of the code accepted
 //! before, which the engine holds: the code's own join them when it is
-//! accepted.
+//! accepted. `funcdefs`, when given, gets the number the accepted code
+//! declares: the engine lists no module's funcdefs.
 std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const char* code, std::size_t length,
-	std::unordered_set<std::string>* heldNamespaces = nullptr);
+	std::unordered_set<std::string>* heldNamespaces = nullptr, irr::u32* funcdefs = nullptr);
 
 //! The deepest nesting of brackets in the code, not counting those inside
 //! strings and comments.

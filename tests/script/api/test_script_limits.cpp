@@ -660,32 +660,45 @@ TEST(ScriptLimits, NamespacesOfEarlierCodeCountAgainstTheWholeBound)
 
 // Each type a build declares looks through all the engine holds: once the
 // code of all modules declares the bound's worth, no module builds until
-// code that holds some goes.
+// code that holds some goes. Funcdefs count too, though the engine lists no
+// module's own.
 TEST(ScriptLimits, TypesOfAllModulesCountAgainstOneBound)
 {
-	CScriptWorld world;
-	const std::string created = "void Created(SceneObject@+ self) {}\n";
-	const auto classes = [](size_t module) {
-		std::string code;
-		for (size_t i = 0; i < 1000; ++i)
-			code += "class T" + std::to_string(module) + "_" + std::to_string(i) + " {}\n";
-		return code;
-	};
-	const size_t modules = script::SCRIPT_MAX_HELD_TYPES / 1000 + 1;
-	for (size_t m = 0; m < modules; ++m)
-		world.load(world.scripts().getModule(("m" + std::to_string(m)).c_str()), classes(m) + created);
+	const char* const kinds[] = {"class T%1_%2 {}\n", "funcdef void F%1_%2();\n"};
+	for (const char* kind : kinds)
+	{
+		SCOPED_TRACE(kind);
+		CScriptWorld world;
+		const std::string created = "void Created(SceneObject@+ self) {}\n";
+		const auto declarations = [kind](size_t module) {
+			std::string code;
+			for (size_t i = 0; i < 500; ++i)
+			{
+				std::string line = kind;
+				line.replace(line.find("%1"), 2, std::to_string(module));
+				line.replace(line.find("%2"), 2, std::to_string(i));
+				code += line;
+			}
+			return code;
+		};
+		const size_t perModule = 500;
+		const size_t modules = script::SCRIPT_MAX_HELD_TYPES / perModule + 1;
+		for (size_t m = 0; m < modules; ++m)
+			world.load(world.scripts().getModule(("m" + std::to_string(m)).c_str()), declarations(m) + created);
 
-	script::CScriptModule* client = world.scripts().getModule("client");
-	loadAnyway(client, created);
-	EXPECT_EQ(world.refusals(),
-		std::vector<std::string>{"Script of module \"client\" refused: the code of all "
-								 "scripts declares " +
-			std::to_string(modules * 1000) + " types, 4096 at most"});
-	EXPECT_EQ(client->getCallbackId(script::ESC_CREATED), AngelScript::asNO_FUNCTION);
+		script::CScriptModule* client = world.scripts().getModule("client");
+		loadAnyway(client, created);
+		EXPECT_EQ(world.refusals(),
+			std::vector<std::string>{"Script of module \"client\" refused: the code of all "
+									 "scripts declares " +
+				std::to_string(modules * perModule) + " types, 4096 at most"});
+		EXPECT_EQ(client->getCallbackId(script::ESC_CREATED), AngelScript::asNO_FUNCTION);
 
-	world.load(world.scripts().getModule("m0"), created);
-	world.load(client, created);
-	EXPECT_GE(client->getCallbackId(script::ESC_CREATED), 0);
+		// Code that goes takes its types with it.
+		world.load(world.scripts().getModule("m0"), created);
+		world.load(client, created);
+		EXPECT_GE(client->getCallbackId(script::ESC_CREATED), 0);
+	}
 }
 
 // The builds one level load asks for share one budget: once it is spent the
