@@ -125,6 +125,8 @@ bool CScriptOutline::take(const SScriptToken& token, std::size_t controlDepth)
 				value->Names.push_back(token.Text);
 		}
 	}
+	if (token.is("(") && scope.Kind == ES_CLASS && scope.Declaration.Funcdef && !scope.Declaration.FuncdefNamed)
+		takeClassFuncdef(scope.Declaration);
 	if (token.Kind == ESTK_OPEN)
 		open(token);
 	else if (token.Kind == ESTK_CLOSE)
@@ -137,6 +139,16 @@ bool CScriptOutline::take(const SScriptToken& token, std::size_t controlDepth)
 		takeInDeclaration(scope, token);
 	Previous = token;
 	return Why.empty();
+}
+
+void CScriptOutline::takeClassFuncdef(SDeclaration& declaration)
+{
+	declaration.FuncdefNamed = true;
+	// Two alike in one module's classes make the compiler fail an
+	// assertion, which ends the program; the name alone is compared, which
+	// also refuses two that differ.
+	if (!ClassFuncdefs.insert(declaration.LastName).second)
+		refuse("funcdefs named '" + std::string(declaration.LastName) + "' in more than one class");
 }
 
 void CScriptOutline::takeInFunction(const SScriptToken& token, std::size_t controlDepth)

@@ -72,6 +72,8 @@ private:
 		bool Enum = false;
 		bool Typedef = false;
 		bool Funcdef = false;
+		//! The funcdef's name is known: the `(` after it was read.
+		bool FuncdefNamed = false;
 		//! `shared` or `external`: a function so declared is looked for
 		//! among all the engine holds.
 		bool Shared = false;
@@ -207,6 +209,7 @@ private:
 	irr::u64 beyondText(irr::u64 absolute) const;
 	irr::u32 inheritanceDepth(std::size_t index, irr::u32 depth);
 	irr::u64 inheritedMembers(std::size_t index);
+	void takeClassFuncdef(SDeclaration& declaration);
 	void takeInFunction(const SScriptToken& token, std::size_t controlDepth);
 	void closeFunction(const SScope& function);
 	bool count(irr::u32& counter, irr::u32 bound, const char* what);
@@ -291,6 +294,8 @@ private:
 	irr::u64 Tokens = 0;
 	const std::unordered_set<std::string>* HeldNamespaces;
 	std::unordered_set<std::string> Namespaces;
+	//! The names of the funcdefs declared in classes.
+	std::unordered_set<std::string_view> ClassFuncdefs;
 	//! Names the compiler looks a namespace up for, through all the engine
 	//! holds: scopes (`a::`) and the names of code in nested namespaces,
 	//! whose outer namespace is found by its name.
