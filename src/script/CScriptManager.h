@@ -81,12 +81,15 @@ public:
 	void endBuild();
 	// The namespaces of the code accepted so far (see checkScriptSource).
 	std::unordered_set<std::string>& heldNamespaces() { return HeldNamespaces; }
-	// The funcdefs of the code all modules hold, which the engine lists
-	// nowhere; a module adds its own as it builds and takes them back as its
-	// code goes.
-	irr::u32 getHeldFuncdefs() const { return HeldFuncdefs; }
-	void holdFuncdefs(irr::u32 count) { HeldFuncdefs += count; }
-	void releaseFuncdefs(irr::u32 count) { HeldFuncdefs -= count < HeldFuncdefs ? count : HeldFuncdefs; }
+	// The types of the code all modules hold that the engine lists under no
+	// module (see checkScriptSource); a module adds its own as it builds and
+	// takes them back as its code goes.
+	irr::u32 getHeldUnlistedTypes() const { return HeldUnlistedTypes; }
+	void holdUnlistedTypes(irr::u32 count) { HeldUnlistedTypes += count; }
+	void releaseUnlistedTypes(irr::u32 count)
+	{
+		HeldUnlistedTypes -= count < HeldUnlistedTypes ? count : HeldUnlistedTypes;
+	}
 
 	// The engine's frame: the script work between the two shares one frame's
 	// budget. Runs outside a frame have their run budget only.
@@ -184,7 +187,7 @@ private:
 	std::vector<irr::u32> BuildMessages;
 	// The namespaces of all code accepted: the engine keeps them.
 	std::unordered_set<std::string> HeldNamespaces;
-	irr::u32 HeldFuncdefs = 0;
+	irr::u32 HeldUnlistedTypes = 0;
 	// Each with the engine module it held when it was set aside: new code it
 	// got since is not dropped.
 	struct SCodeToDrop

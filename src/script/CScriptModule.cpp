@@ -139,9 +139,9 @@ void CScriptModule::load(
 	const ScriptClock::time_point buildStart = ScriptClock::now();
 	// Every build comes here: the compiler must not see what it cannot
 	// survive, nor what would keep it busy for seconds.
-	irr::u32 funcdefs = 0;
-	if (const std::string why = checkScriptSource(
-			ScriptManager->getEngine(), codeUtf8.c_str(), codeUtf8.size(), &ScriptManager->heldNamespaces(), &funcdefs);
+	irr::u32 unlistedTypes = 0;
+	if (const std::string why = checkScriptSource(ScriptManager->getEngine(), codeUtf8.c_str(), codeUtf8.size(),
+			&ScriptManager->heldNamespaces(), &unlistedTypes);
 		!why.empty())
 	{
 		reportRefusal("script", "Script of " + describe() + " refused: " + why);
@@ -149,9 +149,9 @@ void CScriptModule::load(
 		return;
 	}
 
-	// Funcdefs are types the engine keeps in one list, which every build and
-	// discard walks, as it walks the rest.
-	if (const irr::u32 held = scriptTypesHeld(ScriptManager->getEngine()) + ScriptManager->getHeldFuncdefs();
+	// Funcdefs and template types the engine keeps in lists of their own,
+	// which builds and discards walk as they walk the rest.
+	if (const irr::u32 held = scriptTypesHeld(ScriptManager->getEngine()) + ScriptManager->getHeldUnlistedTypes();
 		held >= SCRIPT_MAX_HELD_TYPES)
 	{
 		reportRefusal("script",
@@ -182,8 +182,8 @@ void CScriptModule::load(
 	const int built = module->Build();
 	if (built >= 0)
 	{
-		HeldFuncdefs = funcdefs;
-		ScriptManager->holdFuncdefs(funcdefs);
+		HeldUnlistedTypes = unlistedTypes;
+		ScriptManager->holdUnlistedTypes(unlistedTypes);
 	}
 	if (built == asINIT_GLOBAL_VARS_FAILED)
 		discardEngineModule();
@@ -358,8 +358,8 @@ void CScriptModule::discardEngineModule()
 	EngineModule = nullptr;
 	++CodeGeneration;
 	if (ScriptManager)
-		ScriptManager->releaseFuncdefs(HeldFuncdefs);
-	HeldFuncdefs = 0;
+		ScriptManager->releaseUnlistedTypes(HeldUnlistedTypes);
+	HeldUnlistedTypes = 0;
 	module->Discard();
 }
 

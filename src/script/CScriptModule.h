@@ -138,9 +138,9 @@ private:
 	bool AnyCallback = false;
 	bool SetAside = false;
 	irr::u64 CodeGeneration = 0;
-	// The funcdefs of the code the engine module holds, counted in the
-	// manager's total.
-	irr::u32 HeldFuncdefs = 0;
+	// The types of the code the engine module holds that the engine lists
+	// under no module, counted in the manager's total.
+	irr::u32 HeldUnlistedTypes = 0;
 	irr::u64 LastFrameOutOfTime = 0;
 	irr::u32 FramesOutOfTime = 0;
 	static irr::u64 CallbacksRevision;

@@ -45,8 +45,9 @@ public:
 	const std::string& why() const { return Why; }
 	//! The namespaces the code declares, by their whole names (`a::b`).
 	const std::unordered_set<std::string>& namespaces() const { return Namespaces; }
-	//! The funcdefs the code declares, in classes or not.
-	irr::u32 funcdefs() const { return Funcdefs; }
+	//! The types the code makes that the engine lists under no module: its
+	//! funcdefs, in classes or not, and its distinct template types.
+	irr::u32 unlistedTypes() const { return Funcdefs + static_cast<irr::u32>(TemplateInstances.size()); }
 
 private:
 	enum EScope

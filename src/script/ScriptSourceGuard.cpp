@@ -7,7 +7,7 @@
 namespace orv::script {
 
 std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const char* code, std::size_t length,
-	std::unordered_set<std::string>* heldNamespaces, irr::u32* funcdefs)
+	std::unordered_set<std::string>* heldNamespaces, irr::u32* unlistedTypes)
 {
 	if (length > SCRIPT_MAX_SOURCE_BYTES)
 		return "more than " + std::to_string(SCRIPT_MAX_SOURCE_BYTES) + " bytes of code";
@@ -21,8 +21,8 @@ std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const 
 		return outline.why();
 	if (heldNamespaces)
 		heldNamespaces->insert(outline.namespaces().begin(), outline.namespaces().end());
-	if (funcdefs)
-		*funcdefs = outline.funcdefs();
+	if (unlistedTypes)
+		*unlistedTypes = outline.unlistedTypes();
 	return outline.why();
 }
 

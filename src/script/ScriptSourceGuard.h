@@ -142,10 +142,11 @@ const irr::u32 SCRIPT_MAX_CONDITIONALS = 64;
 //! the code, and its registered types count among the module's.
 //! `heldNamespaces`, when given, are the namespaces of the code accepted
 //! before, which the engine holds: the code's own join them when it is
-//! accepted. `funcdefs`, when given, gets the number the accepted code
-//! declares: the engine lists no module's funcdefs.
+//! accepted. `unlistedTypes`, when given, gets the number of types the
+//! accepted code makes that the engine lists under no module (funcdefs and
+//! template types), for the bound of types all modules hold.
 std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const char* code, std::size_t length,
-	std::unordered_set<std::string>* heldNamespaces = nullptr, irr::u32* funcdefs = nullptr);
+	std::unordered_set<std::string>* heldNamespaces = nullptr, irr::u32* unlistedTypes = nullptr);
 
 //! The deepest nesting of brackets in the code, not counting those inside
 //! strings and comments.

@@ -673,24 +673,33 @@ TEST(ScriptLimits, NamespacesOfEarlierCodeCountAgainstTheWholeBound)
 // module's own.
 TEST(ScriptLimits, TypesOfAllModulesCountAgainstOneBound)
 {
-	const char* const kinds[] = {"class T%1_%2 {}\n", "funcdef void F%1_%2();\n"};
-	for (const char* kind : kinds)
+	struct SKind
 	{
-		SCOPED_TRACE(kind);
+		const char* line;
+		size_t lines;
+		size_t typesPerLine;
+	};
+	// Funcdefs and template types count too, though the engine lists them
+	// under no module.
+	const SKind kinds[] = {{"class T%1_%2 {}\n", 500, 1}, {"funcdef void F%1_%2();\n", 500, 1},
+		{"class T%1_%2 {} array<T%1_%2> a%1_%2;\n", 200, 2}};
+	const auto replaceAll = [](std::string text, const std::string& mark, const std::string& by) {
+		for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+			text.replace(at, mark.size(), by);
+		return text;
+	};
+	for (const SKind& kind : kinds)
+	{
+		SCOPED_TRACE(kind.line);
 		CScriptWorld world;
 		const std::string created = "void Created(SceneObject@+ self) {}\n";
-		const auto declarations = [kind](size_t module) {
+		const auto declarations = [&](size_t module) {
 			std::string code;
-			for (size_t i = 0; i < 500; ++i)
-			{
-				std::string line = kind;
-				line.replace(line.find("%1"), 2, std::to_string(module));
-				line.replace(line.find("%2"), 2, std::to_string(i));
-				code += line;
-			}
+			for (size_t i = 0; i < kind.lines; ++i)
+				code += replaceAll(replaceAll(kind.line, "%1", std::to_string(module)), "%2", std::to_string(i));
 			return code;
 		};
-		const size_t perModule = 500;
+		const size_t perModule = kind.lines * kind.typesPerLine;
 		const size_t modules = script::SCRIPT_MAX_HELD_TYPES / perModule + 1;
 		for (size_t m = 0; m < modules; ++m)
 			world.load(world.scripts().getModule(("m" + std::to_string(m)).c_str()), declarations(m) + created);
