@@ -275,12 +275,12 @@ void CSceneObject::syncPositionFromBody(CSceneObject* object)
 		const b2Vec2 position = body->GetPosition();
 		if (position.x != object->LastBodyPosition.X)
 		{
-			object->EngineAttributes.findById(EP_X)->setFloat(position.x * ppu);
+			object->getEngineAttribute(EP_X)->setFloat(position.x * ppu);
 			object->markEngineAttributeChanged(EP_X);
 		}
 		if (position.y != object->LastBodyPosition.Y)
 		{
-			object->EngineAttributes.findById(EP_Y)->setFloat(position.y * ppu);
+			object->getEngineAttribute(EP_Y)->setFloat(position.y * ppu);
 			object->markEngineAttributeChanged(EP_Y);
 		}
 		object->LastBodyPosition.set(position.x, position.y);
