@@ -110,7 +110,7 @@ f64 SAttribute::getDouble() const
 	}
 }
 
-f32 SAttribute::getFloat() const
+f32 SAttribute::convertToFloat() const
 {
 	switch (type)
 	{
@@ -159,13 +159,6 @@ void SAttribute::setUInt(u64 value)
 {
 	intValue = value;
 	type = EAT_UINT;
-	forgetText();
-}
-
-void SAttribute::setFloat(f32 value)
-{
-	floatValue = value;
-	type = EAT_FLOAT;
 	forgetText();
 }
 

@@ -36,14 +36,21 @@ struct SAttribute
 
 	irr::s64 getInt() const;
 	irr::u64 getUInt() const;
-	irr::f32 getFloat() const;
+	//! A float is read as it is, in line: every frame reads the motion of
+	//! every object this way.
+	irr::f32 getFloat() const { return type == EAT_FLOAT ? floatValue : convertToFloat(); }
 	irr::f64 getDouble() const;
 	irr::core::ustring16 getString() const;
 	irr::core::ustring16 getName() const { return name; }
 
 	void setInt(irr::s64 value);
 	void setUInt(irr::u64 value);
-	void setFloat(irr::f32 value);
+	void setFloat(irr::f32 value)
+	{
+		floatValue = value;
+		type = EAT_FLOAT;
+		forgetText();
+	}
 	void setDouble(irr::f64 value);
 	//! Leaves the numeric fields as they are.
 	void setString(const irr::core::ustring16& text);
@@ -57,6 +64,8 @@ struct SAttribute
 	bool readValue(net::packet& data);
 
 private:
+	irr::f32 convertToFloat() const;
+
 	// Lets go of the text of an earlier string value. Numbers are set for
 	// every object every frame: an empty text is left as it is.
 	void forgetText()
