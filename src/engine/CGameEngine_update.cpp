@@ -189,7 +189,7 @@ void writeBackAndSend(CGameEngine& engine, CObjectManager& objects, SObjectSnaps
 		object->grab();
 		CSceneObject::syncPositionFromBody(object);
 
-		AttributeIdSet<irr::s32>& engineIds = object->getChangedEngineAttributes();
+		CEngineAttributeMarks& engineIds = object->getChangedEngineAttributes();
 		AttributeIdSet<irr::u16>& classIds = object->getChangedClassAttributes();
 		if (online && !engineIds.empty())
 			engine.sendPacket(buildChangePacket(

@@ -25,32 +25,12 @@ struct SChanges
 
 SChanges changesOf(const CSceneObject* object)
 {
-	// Every object is placed every frame and marks only a few ids: one walk
-	// over them, not a search for each id asked about.
-	SChanges changes{false, false, false, false};
-	for (const irr::s32 id : object->getChangedEngineAttributes())
-	{
-		switch (id)
-		{
-		case EP_X:
-		case EP_Y:
-		case EP_Z:
-			changes.position = true;
-			break;
-		case EP_SCALE_X:
-		case EP_SCALE_Y:
-			changes.scale = true;
-			break;
-		case EP_IMAGE:
-			changes.image = true;
-			break;
-		case EP_ROTATION:
-			changes.rotation = true;
-			break;
-		default:
-			break;
-		}
-	}
+	const CEngineAttributeMarks& marks = object->getChangedEngineAttributes();
+	SChanges changes;
+	changes.position = marks.count(EP_X) || marks.count(EP_Y) || marks.count(EP_Z);
+	changes.scale = marks.count(EP_SCALE_X) || marks.count(EP_SCALE_Y);
+	changes.image = marks.count(EP_IMAGE) != 0;
+	changes.rotation = marks.count(EP_ROTATION) != 0;
 	return changes;
 }
 

@@ -12,6 +12,7 @@
 #include "base/ustring16.h"
 #include "world/AttributeIdSet.h"
 #include "world/CAttributeList.h"
+#include "world/EngineAttributeMarks.h"
 #include "world/EngineAttributes.h"
 #include "world/SSceneObjectPhysics.h"
 
@@ -104,8 +105,8 @@ public:
 	const SAttribute* getEngineAttribute(irr::s32 id) const { return EngineAttributes.findById(id); }
 
 	AttributeIdSet<irr::u16>& getChangedClassAttributes() { return ChangedClassAttributes; }
-	AttributeIdSet<irr::s32>& getChangedEngineAttributes() { return ChangedEngineAttributes; }
-	const AttributeIdSet<irr::s32>& getChangedEngineAttributes() const { return ChangedEngineAttributes; }
+	CEngineAttributeMarks& getChangedEngineAttributes() { return ChangedEngineAttributes; }
+	const CEngineAttributeMarks& getChangedEngineAttributes() const { return ChangedEngineAttributes; }
 	void markEngineAttributeChanged(irr::s32 id) { ChangedEngineAttributes.insert(id); }
 	bool isEngineAttributeChanged(irr::s32 id) const { return ChangedEngineAttributes.count(id) != 0; }
 
@@ -205,7 +206,7 @@ private:
 	mutable bool OwnCallbacks = false;
 	irr::u8 Visible = 1;
 	irr::u8 DrawnThisFrame = 0;
-	AttributeIdSet<irr::s32> ChangedEngineAttributes;
+	CEngineAttributeMarks ChangedEngineAttributes;
 	AttributeIdSet<irr::u16> ChangedClassAttributes;
 	CEngineAttributes EngineAttributes;
 	std::unique_ptr<script::SScriptBinding, SBindingDeleter> Binding;

@@ -9,6 +9,7 @@
 #include "world/AttributeWire.h"
 #include "base/Refusal.h"
 #include "world/CAttributeList.h"
+#include "world/EngineAttributeMarks.h"
 #include "world/EngineAttributes.h"
 #include "base/Log.h"
 
@@ -380,6 +381,24 @@ TEST(EngineAttributes, PresentNameTakesTheDefaultAndKeepsItsId)
 	EXPECT_EQ(list.findById(40)->type, EAT_FLOAT);
 	EXPECT_EQ(list.findById(2), nullptr);
 	EXPECT_EQ(list.size(), 14u);
+}
+
+TEST(EngineAttributes, MarksKeepEngineIdsOnlyAndWalkThemAscending)
+{
+	orv::CEngineAttributeMarks marks;
+	for (const irr::s32 id :
+		std::vector<irr::s32>{orv::EP_IMAGE, orv::EP_X, 0, -1, 15, 31, 32, orv::EP_LEVEL, orv::EP_X})
+		marks.insert(id);
+	EXPECT_EQ(std::vector<irr::s32>(marks.begin(), marks.end()),
+		(std::vector<irr::s32>{orv::EP_LEVEL, orv::EP_X, orv::EP_IMAGE}));
+	EXPECT_EQ(marks.size(), 3u);
+	EXPECT_EQ(marks.count(15), 0u);
+	marks.erase(orv::EP_X);
+	marks.erase(40);
+	EXPECT_EQ(marks, (orv::CEngineAttributeMarks{orv::EP_LEVEL, orv::EP_IMAGE}));
+	marks.clear();
+	EXPECT_TRUE(marks.empty());
+	EXPECT_EQ(marks.begin(), marks.end());
 }
 
 TEST(AttributeWire, WriteGivesTheFormReadValueTakesBack)
