@@ -13,6 +13,34 @@ using namespace AngelScript;
 
 namespace {
 
+// The methods of a class an operator may call, by the names the compiler
+// looks for: each use is matched against every overload of each.
+struct SOperatorMethods
+{
+	std::string_view Token;
+	std::string_view Methods[3];
+};
+const SOperatorMethods OPERATOR_METHODS[] = {{"+", {"opAdd", "opAdd_r"}}, {"-", {"opSub", "opSub_r", "opNeg"}},
+	{"*", {"opMul", "opMul_r"}}, {"/", {"opDiv", "opDiv_r"}}, {"%", {"opMod", "opMod_r"}}, {"**", {"opPow", "opPow_r"}},
+	{"&", {"opAnd", "opAnd_r"}}, {"|", {"opOr", "opOr_r"}}, {"^", {"opXor", "opXor_r"}}, {"<<", {"opShl", "opShl_r"}},
+	{">>", {"opShr", "opShr_r"}}, {">>>", {"opUShr", "opUShr_r"}}, {"==", {"opEquals"}}, {"!=", {"opEquals"}},
+	{"<", {"opCmp"}}, {">", {"opCmp"}}, {"<=", {"opCmp"}}, {">=", {"opCmp"}}, {"=", {"opAssign"}},
+	{"+=", {"opAddAssign"}}, {"-=", {"opSubAssign"}}, {"*=", {"opMulAssign"}}, {"/=", {"opDivAssign"}},
+	{"%=", {"opModAssign"}}, {"**=", {"opPowAssign"}}, {"&=", {"opAndAssign"}}, {"|=", {"opOrAssign"}},
+	{"^=", {"opXorAssign"}}, {"<<=", {"opShlAssign"}}, {">>=", {"opShrAssign"}}, {">>>=", {"opUShrAssign"}},
+	{"~", {"opCom"}}, {"++", {"opPreInc", "opPostInc"}}, {"--", {"opPreDec", "opPostDec"}},
+	{"[", {"opIndex", "get_opIndex", "set_opIndex"}}, {"(", {"opCall"}}};
+
+const SOperatorMethods* operatorMethods(const SScriptToken& token)
+{
+	if (token.Kind != ESTK_OPERATOR && token.Kind != ESTK_OPEN)
+		return nullptr;
+	for (const SOperatorMethods& entry : OPERATOR_METHODS)
+		if (entry.Token == token.Text)
+			return &entry;
+	return nullptr;
+}
+
 bool isWord(const SScriptToken& token, std::string_view word)
 {
 	return (token.Kind == ESTK_KEYWORD || token.Kind == ESTK_NAME) && token.Text == word;
@@ -101,6 +129,9 @@ bool CScriptOutline::take(const SScriptToken& token, std::size_t controlDepth)
 	if (token.is(";") || token.Kind == ESTK_OPERATOR)
 		count(StatementsAndOperators, SCRIPT_MAX_STATEMENTS_AND_OPERATORS, "statements and operators");
 	SScope& scope = Scopes.back();
+	const bool inParameters = scope.Kind == ES_PAREN && scope.Head >= 0;
+	if (!inParameters && isBody(scope) && OpenDefaultScope < 0)
+		takeOperator(token);
 	if (token.is("::") || (token.Kind == ESTK_NAME && scope.NamespaceDepth >= 2))
 		++NamespaceLookups;
 	if (scope.Kind == ES_PAREN && token.Kind != ESTK_CLOSE && !token.is(","))
@@ -139,6 +170,15 @@ bool CScriptOutline::take(const SScriptToken& token, std::size_t controlDepth)
 		takeInDeclaration(scope, token);
 	Previous = token;
 	return Why.empty();
+}
+
+void CScriptOutline::takeOperator(const SScriptToken& token)
+{
+	// An operator on an object is a call of its method, matched like any.
+	if (const SOperatorMethods* entry = operatorMethods(token))
+		for (std::string_view method : entry->Methods)
+			if (!method.empty())
+				++BodyNames[method];
 }
 
 void CScriptOutline::takeClassFuncdef(SDeclaration& declaration)

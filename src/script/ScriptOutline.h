@@ -210,7 +210,11 @@ private:
 	irr::u64 beyondText(irr::u64 absolute) const;
 	irr::u32 inheritanceDepth(std::size_t index, irr::u32 depth);
 	irr::u64 inheritedMembers(std::size_t index);
+	//! Members of the widest class the code declares or the engine
+	//! registers, inherited ones included.
+	irr::u64 widestClass() const;
 	void takeClassFuncdef(SDeclaration& declaration);
+	void takeOperator(const SScriptToken& token);
 	void takeInFunction(const SScriptToken& token, std::size_t controlDepth);
 	void closeFunction(const SScope& function);
 	bool count(irr::u32& counter, irr::u32 bound, const char* what);

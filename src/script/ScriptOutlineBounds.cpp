@@ -252,7 +252,22 @@ bool CScriptOutline::checkOverloads()
 	if (matches > SCRIPT_MAX_OVERLOAD_MATCHES)
 		return refuse("calls that the compiler matches against more than " +
 			std::to_string(SCRIPT_MAX_OVERLOAD_MATCHES) + " overloads in all");
+	// Matching an object to a parameter of another class looks through the
+	// object's methods for a conversion, for each overload tried.
+	if (matches * widestClass() > SCRIPT_MAX_OVERLOAD_SCANS)
+		return refuse("calls whose overloads the compiler would look for conversions to through more than " +
+			std::to_string(SCRIPT_MAX_OVERLOAD_SCANS) + " methods in all");
 	return true;
+}
+
+irr::u64 CScriptOutline::widestClass() const
+{
+	irr::u64 widest = 1;
+	for (irr::u64 members : InheritedMembers)
+		widest = std::max(widest, members);
+	for (AngelScript::asUINT t = 0; Engine && t < Engine->GetObjectTypeCount(); ++t)
+		widest = std::max<irr::u64>(widest, Engine->GetObjectTypeByIndex(t)->GetMethodCount());
+	return widest;
 }
 
 bool CScriptOutline::checkNamespaces()

@@ -103,9 +103,14 @@ const irr::u64 SCRIPT_MAX_SHARED_SEARCH = 1u << 23;
 //! Classes and interfaces derived from one another: checking an interface
 //! chain costs about its depth to the fourth power.
 const irr::u32 SCRIPT_MAX_INHERITANCE = 64;
-//! Every call is matched against each function of its name: calls times
-//! overloads, over the module.
+//! Every call, and every operator on an object, is matched against each
+//! function of its name: calls times overloads, over the module.
 const irr::u64 SCRIPT_MAX_OVERLOAD_MATCHES = 262144;
+//! Each of those matches of an object looks through the methods of its
+//! class for a conversion (about 40 ns each): matches times the methods
+//! of the widest class. 261,120 matches through a class of 500 methods
+//! took 6.6 s.
+const irr::u64 SCRIPT_MAX_OVERLOAD_SCANS = 1u << 24;
 //! Distinct template types (array<T>, T[]): each instance takes about 24 KB.
 const irr::u32 SCRIPT_MAX_TEMPLATE_INSTANCES = 256;
 //! Items of initialiser lists in a module, sub-lists included: an item of a

@@ -426,6 +426,22 @@ TEST(ScriptLimits, CodeThatCostsTheCompilerMoreThanItsTextIsRefused)
 		return each(n, [](const std::string& i) { return "class T" + i + " {}\nvoid f(T" + i + "@ t) {}\n"; }) +
 			"void g() {\n" + each(n, [](const std::string& i) { return "f(T" + i + "());\n"; }) + "}\n";
 	};
+	// An operator on an object calls its method of the operator's name.
+	const auto operators = [](size_t n) {
+		const std::string targets = each(256, [](const std::string& i) { return "class T" + i + " {}\n"; });
+		return targets + "class A {\n" +
+			each(256, [](const std::string& i) { return "int opAdd(T" + i + "@ t) { return 0; }\n"; }) +
+			"}\nvoid g(A@ a, T0@ t) {\n" + repeat("a + t;\n", n) + "}\n";
+	};
+	// Matching an object to another class's parameter looks through its
+	// methods for a conversion.
+	const auto conversions = [](size_t n) {
+		return each(64,
+				   [](const std::string& i) { return "class T" + i + " {}\nint f(T" + i + "@ t) { return 0; }\n"; }) +
+			"class W { T0@ opImplCast() { return null; }\n" +
+			each(500, [](const std::string& i) { return "void m" + i + "() {}\n"; }) + "}\nvoid g(W@ w) {\n" +
+			repeat("f(w);\n", n) + "}\n";
+	};
 	const auto instances = [](size_t n) {
 		return each(n, [](const std::string& i) { return "class C" + i + " {}\narray<C" + i + "@> a" + i + ";\n"; });
 	};
@@ -577,6 +593,11 @@ TEST(ScriptLimits, CodeThatCostsTheCompilerMoreThanItsTextIsRefused)
 		{"an interface chain", interfaces, 60, 100, "classes derived from one another deeper than 64"},
 		{"overloads and calls", overloads, 400, 600,
 			"calls that the compiler matches against more than 262144 overloads in all"},
+		{"operators on overloaded methods", operators, 100, 1100,
+			"calls that the compiler matches against more than 262144 overloads in all"},
+		{"conversions looked for through a wide class", conversions, 200, 600,
+			"calls whose overloads the compiler would look for conversions to through more than 16777216 methods in "
+			"all"},
 		{"template types", instances, 250, 300, "more than 256 template types"},
 		{"lambdas", manyLambdas, 1000, 1100, "more than 1024 lambdas"},
 		{"members of a class", members, 500, 600, "more than 512 members in one class"},
