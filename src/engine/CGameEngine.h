@@ -259,6 +259,9 @@ public:
 	void clearKeyStates() { std::memset(KeyStates, 0, sizeof(KeyStates)); }
 
 private:
+	//! Takes every object's node out of the scene at once, as leaving a game
+	//! does before the objects go.
+	void removeObjectNodes();
 	bool createFileSystemDevice();
 	// Start-up step 12: the GUI skin's font from the [Font] settings.
 	void initFont();

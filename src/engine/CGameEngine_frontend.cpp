@@ -74,10 +74,11 @@ void CGameEngine::resetSession()
 	dropWaitingCreated();
 	if (CObjectManager* objects = CObjectManager::getExistingInstance())
 	{
+		removeObjectNodes();
 		std::vector<irr::u32> ids;
 		for (const auto& entry : objects->getSceneObjects())
 			ids.push_back(entry.first);
-		// Each leaves the scene as a deleted object does: node, camera, registry.
+		// Each leaves the scene as a deleted object does: camera, registry.
 		for (irr::u32 id : ids)
 			removeSceneObject(id);
 		objects->clear();

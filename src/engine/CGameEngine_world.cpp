@@ -335,6 +335,31 @@ bool CGameEngine::removeSceneObject(irr::u32 id)
 	return true;
 }
 
+void CGameEngine::removeObjectNodes()
+{
+	if (SceneNodes.empty())
+		return;
+	// The scene looks for a node it takes out from the front of its list:
+	// taken in the list's own order each is found at once, where taking
+	// them by id walked past all the others for each (40 s for 32,768
+	// objects a server made in descending ids).
+	std::unordered_set<irr::scene::ISceneNode*> nodes;
+	for (const auto& entry : SceneNodes)
+		if (entry.second)
+			nodes.insert(entry.second);
+	std::vector<irr::scene::ISceneNode*> inSceneOrder;
+	if (Device)
+		for (irr::scene::ISceneNode* child : Device->getSceneManager()->getRootSceneNode()->getChildren())
+			if (nodes.erase(child))
+				inSceneOrder.push_back(child);
+	SceneNodes.clear();
+	++SceneNodesRevision;
+	for (irr::scene::ISceneNode* node : inSceneOrder)
+		node->remove();
+	for (irr::scene::ISceneNode* node : nodes)
+		node->remove();
+}
+
 irr::u32 CGameEngine::sendEvent(CSceneObject* sender, const ustring16& event, const ustring16& data,
 	const irr::core::vector2df& origin, irr::f32 range)
 {

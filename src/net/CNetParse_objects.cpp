@@ -110,8 +110,12 @@ bool CNetParse::onDeleteObject(net::packet& packet)
 	CSceneObject* player = Host.getPlayerObject();
 	if (player && player->getId() == id)
 		Host.setPlayerObject(nullptr);
+	CObjectManager* objects = CObjectManager::getInstance();
+	const std::size_t present = objects ? objects->getSceneObjects().size() : 0;
 	const bool removed = Host.removeSceneObject(id);
 	Host.getHoldings().objectDeleted(id);
+	if (removed)
+		Host.getHoldings().addWork(net::nodeRemovalWork(present));
 	log("object", "Deleting object (" + std::to_string(id) + ")" + (removed ? "" : " - Failure, invalid ID."));
 	return true;
 }

@@ -30,6 +30,9 @@ bool carriesValues(irr::u16 id)
 
 //! Writing a file: about 2.5 us for each KiB.
 const std::size_t writtenBytesPerUnit = 400;
+//! Looking for a node among the scene's: a delete near the end of 32,768
+//! objects' nodes took about 2 ms.
+const std::size_t nodesSearchedPerUnit = 16;
 
 //! Cutting and descrambling a block; one that yields nothing prints a line on the console.
 const irr::u32 blockBase = 8;
@@ -105,6 +108,11 @@ irr::u32 copyWork(std::size_t bytes)
 irr::u32 writeWork(std::size_t bytes)
 {
 	return saturate(bytes / writtenBytesPerUnit);
+}
+
+irr::u32 nodeRemovalWork(std::size_t sceneObjects)
+{
+	return saturate(sceneObjects / nodesSearchedPerUnit);
 }
 
 std::size_t writableBytes(irr::u32 work)

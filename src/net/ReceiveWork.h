@@ -58,6 +58,9 @@ irr::u32 searchWork(std::size_t attributes, std::size_t nameBytes);
 irr::u32 copyWork(std::size_t bytes);
 //! Writing a file of that many bytes: about 2.5 us for each KiB.
 irr::u32 writeWork(std::size_t bytes);
+//! Taking one object's node out of a scene of that many objects: the scene
+//! looks for it among its nodes, up to about 60 ns each.
+irr::u32 nodeRemovalWork(std::size_t sceneObjects);
 //! The bytes of a file that much work writes, so writeWork of them is no more than \p work.
 std::size_t writableBytes(irr::u32 work);
 

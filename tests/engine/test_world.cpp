@@ -316,6 +316,29 @@ TEST_F(WorldTest, RemovalTakesTheObjectOutOfEverything)
 	object->drop();
 }
 
+TEST_F(WorldTest, LeavingTheGameTakesEveryObjectAndNodeOutOfTheScene)
+{
+	irr::scene::ISceneNode* root = engine().getDevice()->getSceneManager()->getRootSceneNode();
+	const irr::u32 before = root->getChildren().size();
+	// Made in descending ids, so that the scene holds their nodes the other
+	// way round from the registry.
+	for (irr::u32 id = 40; id >= 1; --id)
+		ASSERT_NE(engine().createSceneObject(id, id % 2 ? ESOT_STATIC : ESOT_ANIMATED, ""), nullptr);
+	CSceneObject* kept = objects->getSceneObject(7);
+	kept->grab();
+	CCameraManager::getExistingInstance()->setFollowed(kept);
+	ASSERT_EQ(root->getChildren().size(), before + 40);
+
+	engine().resetSession();
+
+	EXPECT_EQ(root->getChildren().size(), before);
+	EXPECT_TRUE(engine().getSceneNodes().empty());
+	EXPECT_EQ(objects->getSceneObject(7), nullptr);
+	EXPECT_EQ(CCameraManager::getExistingInstance()->getFollowed(), nullptr);
+	EXPECT_EQ(nodeOf(kept), nullptr);
+	kept->drop();
+}
+
 TEST_F(WorldTest, EventsReachTheTouchingFixturesOfObjectsThatListen)
 {
 	// Pixels per unit 16: the event at the origin with range 32 px is a
