@@ -1,6 +1,7 @@
 #include "level/CLevelLoader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include <ITimer.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Log.h"
 #include "base/Refusal.h"
 #include "base/XmlReader.h"
 #include "script/ScriptBuildGroup.h"
@@ -43,7 +45,7 @@ void CLevelLoader::destroyInstance()
 
 void CLevelLoader::log(const char* channel, const std::string& message, irr::ELOG_LEVEL level) const
 {
-	if (device && device->getLogger())
+	if (device && device->getLogger() && admitLogLine(std::strlen(channel) + message.size()))
 		device->getLogger()->log(channel, message.c_str(), level);
 }
 

@@ -1,5 +1,6 @@
 #include "net/CNetParse.h"
 
+#include "base/Log.h"
 #include "base/Refusal.h"
 #include "net/CFileTransfers.h"
 #include "net/CServerHoldings.h"
@@ -23,7 +24,7 @@ namespace orv {
 void CNetParse::log(const char* channel, const std::string& message, irr::ELOG_LEVEL level)
 {
 	irr::IrrlichtDevice* device = Host.getDevice();
-	if (device && device->getLogger())
+	if (device && device->getLogger() && admitLogLine(std::strlen(channel) + message.size()))
 		device->getLogger()->log(channel, message.c_str(), level);
 }
 

@@ -33,5 +33,26 @@ TEST(Refusal, EachKindSaysSoOnceUntilForgotten)
 	setLogger(nullptr);
 }
 
+TEST(Log, WritesNoMoreThanItsTotalAndSaysSoOnce)
+{
+	test::CRecordingLogger logger;
+	setLogger(&logger);
+	// Each line is its channel and its message: 4 + 6 bytes.
+	setLogLimit(25);
+	for (int i = 0; i < 5; ++i)
+		logLine("core", "a line", irr::ELL_INFORMATION);
+	EXPECT_FALSE(admitLogLine(1));
+	ASSERT_EQ(3u, logger.lines.size());
+	EXPECT_EQ("a line", logger.lines[1].hint);
+	EXPECT_EQ("The log has written 20 bytes, the most it writes; further lines are left out.", logger.lines[2].hint);
+	EXPECT_EQ(irr::ELL_WARNING, logger.lines[2].level);
+
+	setLogLimit(0);
+	EXPECT_TRUE(admitLogLine(LOG_MAX_BYTES));
+	EXPECT_FALSE(admitLogLine(1));
+	setLogLimit(0);
+	setLogger(nullptr);
+}
+
 } // namespace
 } // namespace orv

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/Log.h"
 #include "base/Refusal.h"
 
 namespace orv::script {
@@ -42,7 +43,8 @@ void writeScriptLog(irr::ILogger* logger, const irr::core::ustring16& text, irr:
 			"Engine.log cuts a line of more than " + std::to_string(SCRIPT_LOG_LINE) + " characters there.");
 	++written.Lines;
 	written.Characters += line.size();
-	logger->log(L"script", line.toWCHAR_s().c_str(), irr::ELL_INFORMATION);
+	if (admitLogLine(line.size_raw() * sizeof(irr::core::uchar16_t)))
+		logger->log(L"script", line.toWCHAR_s().c_str(), irr::ELL_INFORMATION);
 }
 
 } // namespace orv::script
