@@ -118,6 +118,8 @@ void CPhysicsManager::update(f32 seconds)
 	{
 		takeAwayPiledShapes();
 		World->Step(STEP_SECONDS, 10, 10);
+		ChangedBodies.clear();
+		RepeatedPairings = 0;
 		// The step clears them itself unless told not to.
 		if (!World->GetAutoClearForces())
 			World->ClearForces();
@@ -280,6 +282,7 @@ void CPhysicsManager::destroyBody(b2Body*& slot)
 		return;
 	body->GetUserData().pointer = 0;
 	Forces.erase(body);
+	ChangedBodies.erase(body);
 	PlacedBodies.erase(body);
 	if (isLocked())
 	{
@@ -349,15 +352,72 @@ void CPhysicsManager::destroyFixture(b2Body* body, b2Fixture* fixture)
 	change([&] { body->DestroyFixture(fixture); });
 }
 
+bool CPhysicsManager::admitBodyChange(const b2Body* body, const b2Transform* place)
+{
+	if (ChangedBodies.insert(body).second)
+		return true;
+	// Once one is refused, so are the rest until the step: looking at what
+	// each would pair costs about as much as the pairing.
+	const std::size_t pairings = RepeatedPairings <= MAX_REPEATED_PAIRINGS ? pairingsOf(*body, place) : 0;
+	if (RepeatedPairings <= MAX_REPEATED_PAIRINGS && pairings <= MAX_REPEATED_PAIRINGS - RepeatedPairings)
+	{
+		RepeatedPairings += pairings;
+		return true;
+	}
+	RepeatedPairings = MAX_REPEATED_PAIRINGS + 1;
+	reportRefusalOnce("script", "script: physics changes of one body",
+		"A change of a body's type or place is refused: changes of bodies changed before would have the next step "
+		"pair shapes more than " +
+			std::to_string(MAX_REPEATED_PAIRINGS) + " times.");
+	return false;
+}
+
+std::size_t CPhysicsManager::pairingsOf(const b2Body& body, const b2Transform* place) const
+{
+	struct SCounter : b2QueryCallback
+	{
+		bool ReportFixture(b2Fixture*) override
+		{
+			++Found;
+			return true;
+		}
+		std::size_t Found = 0;
+	} counter;
+	std::size_t pairings = 0;
+	if (!body.IsEnabled())
+		return pairings;
+	for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext())
+		for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+		{
+			b2AABB box = fixture->GetAABB(child);
+			if (place)
+				fixture->GetShape()->ComputeAABB(&box, *place, child);
+			counter.Found = 0;
+			World->QueryAABB(&counter, box);
+			pairings += 1 + counter.Found;
+		}
+	return pairings;
+}
+
 void CPhysicsManager::setType(b2Body* body, b2BodyType type)
 {
 	if (!isLiveBody(body))
 		return;
 	if (isLocked())
 	{
-		queue([this, body, type] { setType(body, type); });
+		if (admitBodyChange(body))
+			queue([this, body, type] { applyType(body, type); });
 		return;
 	}
+	// A type that stays is no change: Box2D leaves the shapes alone.
+	if (body->GetType() != type && admitBodyChange(body))
+		applyType(body, type);
+}
+
+void CPhysicsManager::applyType(b2Body* body, b2BodyType type)
+{
+	if (!isLiveBody(body))
+		return;
 	if (!orv::isMassSafe(*body, type, body->IsFixedRotation()))
 		return refuse("Body type");
 	Forces.erase(body);
@@ -370,11 +430,21 @@ void CPhysicsManager::setTransform(b2Body* body, const b2Vec2& position, f32 ang
 		return;
 	if (!orv::isWithin(position, orv::PHYSICS_MAX_POSITION) || !std::isfinite(angle))
 		return refuse("Position or rotation");
+	const b2Transform place(position, b2Rot(angle));
+	if (!admitBodyChange(body, &place))
+		return;
 	if (isLocked())
 	{
-		queue([this, body, position, angle] { setTransform(body, position, angle); });
+		queue([this, body, position, angle] { applyTransform(body, position, angle); });
 		return;
 	}
+	applyTransform(body, position, angle);
+}
+
+void CPhysicsManager::applyTransform(b2Body* body, const b2Vec2& position, f32 angle)
+{
+	if (!isLiveBody(body))
+		return;
 	change([&] { body->SetTransform(position, angle); });
 	markPlaced(body);
 }

@@ -56,6 +56,14 @@ public:
 	//! few); further ones are refused with one line. Bodies made and
 	//! destroyed always wait: each object has one.
 	static constexpr std::size_t MAX_QUEUED_CHANGES = 65536;
+	//! What changes of bodies already changed since the last step may make
+	//! that step pair, at most; further ones are refused with one line. A
+	//! change of a body's type or place puts all its shapes up for the step
+	//! to pair with every shape they overlap, again for each change: a
+	//! script that flipped a body of 200 shapes a thousand times made one
+	//! step pair 40 million times, and more overran Box2D's count of pairs.
+	//! A body's first change is what its moving costs, and is not counted.
+	static constexpr std::size_t MAX_REPEATED_PAIRINGS = std::size_t(1) << 21;
 
 	//! The singleton, made on first use.
 	static CPhysicsManager* getInstance();
@@ -168,6 +176,14 @@ private:
 	void queue(std::function<void()> operation);
 	void runQueued();
 	void refuse(const char* what) const;
+	//! Counts a change of the body's type, or of its place to `place`,
+	//! before the next step; false (said once) past MAX_REPEATED_PAIRINGS.
+	bool admitBodyChange(const b2Body* body, const b2Transform* place = nullptr);
+	//! The body's shapes and those they overlap, where it is or at `place`,
+	//! as the step would pair them.
+	std::size_t pairingsOf(const b2Body& body, const b2Transform* place) const;
+	void applyType(b2Body* body, b2BodyType type);
+	void applyTransform(b2Body* body, const b2Vec2& position, irr::f32 angle);
 	//! The body's shapes were made or moved: Box2D pairs them in the next step.
 	void markPlaced(b2Body* body);
 	void takeAwayPiledShapes();
@@ -190,6 +206,10 @@ private:
 	// Bodies placed since the last step, in the order they were first placed.
 	std::unordered_set<b2Body*> PlacedBodies;
 	std::vector<b2Body*> PlacedOrder;
+	// Bodies whose type or place changed since the last step, and what
+	// their further changes will have the step pair.
+	std::unordered_set<const b2Body*> ChangedBodies;
+	std::size_t RepeatedPairings = 0;
 };
 
 } // namespace orv

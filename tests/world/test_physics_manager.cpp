@@ -5,6 +5,7 @@
 
 #include <irrlicht.h>
 
+#include "base/Refusal.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
@@ -114,6 +115,44 @@ TEST(PhysicsManager, FixedRotationRecomputesTheMassEvenWhenUnchanged)
 	EXPECT_FLOAT_EQ(body->GetMass(), b2_pi * 0.25f);
 	physics.setFixedRotation(body, false);
 	EXPECT_FLOAT_EQ(body->GetInertia(), inertia);
+}
+
+TEST(PhysicsManager, ChangesOfABodyBetweenStepsAreBoundedByWhatTheStepWouldPair)
+{
+	// Every change puts all 200 shapes up for the next step to pair with
+	// all 200 again: 16,000 flips overran Box2D's count of pairs.
+	CPhysicsManager physics;
+	forgetRefusals();
+	b2Body* heavy = nullptr;
+	makeBody(physics, heavy, b2_dynamicBody, b2Vec2(0, 0));
+	for (int i = 0; i < 200; ++i)
+		addCircle(physics, heavy, 0.5f);
+	b2Body* light = nullptr;
+	makeBody(physics, light, b2_dynamicBody, b2Vec2(50, 0));
+	addCircle(physics, light, 0.5f);
+	for (int i = 0; i < 16000; ++i)
+		physics.setType(heavy, i % 2 ? b2_dynamicBody : b2_staticBody);
+	const unsigned long refused = countRefusals("script: physics changes of one body");
+	EXPECT_GT(refused, 7900u);
+	physics.setTransform(heavy, b2Vec2(5, 0), 0.0f);
+	EXPECT_EQ(heavy->GetPosition(), b2Vec2(0, 0));
+	// A type that stays is no change.
+	physics.setType(heavy, heavy->GetType());
+	EXPECT_EQ(countRefusals("script: physics changes of one body"), refused + 1);
+	// Once one is refused, so are the rest until the step.
+	physics.setTransform(light, b2Vec2(50, 0), 0.0f);
+	physics.setTransform(light, b2Vec2(50, 0), 1.0f);
+	EXPECT_EQ(light->GetAngle(), 0.0f);
+
+	physics.update(CPhysicsManager::STEP_SECONDS * 1.5f);
+	physics.setTransform(heavy, b2Vec2(5, 0), 0.0f);
+	EXPECT_EQ(heavy->GetPosition(), b2Vec2(5, 0)) << "a step lets the body change again";
+	// A body that overlaps little changes as often as asked, within the bound.
+	for (int i = 1; i <= 100; ++i)
+		physics.setTransform(light, b2Vec2(50, 0), 0.01f * i);
+	EXPECT_FLOAT_EQ(light->GetAngle(), 1.0f);
+	EXPECT_EQ(countRefusals("script: physics changes of one body"), refused + 2);
+	forgetRefusals();
 }
 
 // Contact callbacks record what they were given.
