@@ -3,6 +3,7 @@
 
 #include "base/Refusal.h"
 #include "net/CNetParse.h"
+#include "net/ReceiveWork.h"
 
 #include "net/CServerHoldings.h"
 #include "net/INetParseHost.h"
@@ -133,7 +134,9 @@ bool CNetParse::onChangeServerProperty(net::packet& packet)
 	if (!attributes)
 		return true;
 	// A lone byte is no id: read as one it would give id 0 and leave the byte to be read as a value.
-	for (std::size_t values = 0; packet.getBytesLeft() >= 2; ++values)
+	std::size_t values = 0;
+	std::size_t nameBytes = 0;
+	for (; packet.getBytesLeft() >= 2; ++values)
 	{
 		if (!admitAnotherValue(values, "a change of server props"))
 			break;
@@ -157,7 +160,9 @@ bool CNetParse::onChangeServerProperty(net::packet& packet)
 		log("attributes",
 			"Changing server prop " + attribute->name.toUTF8_std() + "(" + std::to_string(id) + "): type (" +
 				std::to_string(static_cast<irr::u32>(attribute->type)) + ")");
+		nameBytes += attribute->name.size_raw();
 	}
+	Host.getHoldings().addWork(net::loggedValuesWork(values, nameBytes));
 	return true;
 }
 

@@ -126,7 +126,9 @@ bool CNetParse::onChangeObjectAttribute(net::packet& packet)
 	if (!object)
 		return true;
 	CAttributeList& attributes = object->getClassAttributes();
-	for (std::size_t values = 0; packet.getBytesLeft() >= 2; ++values)
+	std::size_t values = 0;
+	std::size_t nameBytes = 0;
+	for (; packet.getBytesLeft() >= 2; ++values)
 	{
 		if (!admitAnotherValue(values, "a change", object->getId()))
 			break;
@@ -151,7 +153,9 @@ bool CNetParse::onChangeObjectAttribute(net::packet& packet)
 		log("attributes",
 			"Changing object (" + std::to_string(object->getId()) + ") attribute " + attribute->name.toUTF8_std() +
 				" (" + std::to_string(id) + "): type (" + std::to_string(static_cast<irr::u32>(attribute->type)) + ")");
+		nameBytes += attribute->name.size_raw();
 	}
+	Host.getHoldings().addWork(net::loggedValuesWork(values, nameBytes));
 	return true;
 }
 

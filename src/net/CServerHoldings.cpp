@@ -1,4 +1,5 @@
 #include "net/CServerHoldings.h"
+#include "net/ReceiveWork.h"
 
 #include "world/CObjectClass.h"
 #include "world/CObjectManager.h"
@@ -103,6 +104,8 @@ void CServerHoldings::forgetLeftObjects(const CObjectManager& objects)
 	if (CheckedRevision == objects.getRevision())
 		return;
 	CheckedRevision = objects.getRevision();
+	// A server may change the registry between any two refused values.
+	addWork(net::sharesCheckedWork(Objects.size()));
 	for (auto share = Objects.begin(); share != Objects.end();)
 	{
 		const auto next = std::next(share);

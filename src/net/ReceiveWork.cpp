@@ -22,6 +22,12 @@ const std::size_t searchedBytesPerUnit = 2048;
 //! Attribute values read out of a change packet, each looked up, checked and logged: about 0.2 us
 //! for each value of four to six bytes.
 const std::size_t valueBytesPerUnit = 24;
+//! What a value's bytes leave out: an empty one (three bytes) costs 0.25 us, and each byte of
+//! the name its line logs about 1.6 ns (4,096 empty values of a 256-byte name took 2.8 ms).
+const std::size_t valuesPerUnit = 8;
+const std::size_t loggedNameBytesPerUnit = 512;
+//! Looking an object the server made up in the registry again, once it changed.
+const std::size_t sharesCheckedPerUnit = 6;
 
 bool carriesValues(irr::u16 id)
 {
@@ -108,6 +114,16 @@ irr::u32 copyWork(std::size_t bytes)
 irr::u32 writeWork(std::size_t bytes)
 {
 	return saturate(bytes / writtenBytesPerUnit);
+}
+
+irr::u32 loggedValuesWork(std::size_t values, std::size_t nameBytes)
+{
+	return saturate(values / valuesPerUnit + nameBytes / loggedNameBytesPerUnit);
+}
+
+irr::u32 sharesCheckedWork(std::size_t shares)
+{
+	return saturate(shares / sharesCheckedPerUnit);
 }
 
 irr::u32 nodeRemovalWork(std::size_t sceneObjects)

@@ -58,6 +58,11 @@ irr::u32 searchWork(std::size_t attributes, std::size_t nameBytes);
 irr::u32 copyWork(std::size_t bytes);
 //! Writing a file of that many bytes: about 2.5 us for each KiB.
 irr::u32 writeWork(std::size_t bytes);
+//! Values of a change packet each logged with its attribute's name, beyond their bytes: a value
+//! costs about 0.25 us and a byte of its name about 1.6 ns more.
+irr::u32 loggedValuesWork(std::size_t values, std::size_t nameBytes);
+//! Looking that many objects the server made up in the registry: about 160 ns each.
+irr::u32 sharesCheckedWork(std::size_t shares);
 //! Taking one object's node out of a scene of that many objects: the scene
 //! looks for it among its nodes, up to about 60 ns each.
 irr::u32 nodeRemovalWork(std::size_t sceneObjects);
