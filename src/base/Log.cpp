@@ -60,7 +60,11 @@ irr::ILogger* getLogger()
 
 void logLine(const char* channel, const char* message, irr::ELOG_LEVEL level)
 {
-	irr::ILogger* logger = getLogger();
+	logLine(getLogger(), channel, message, level);
+}
+
+void logLine(irr::ILogger* logger, const char* channel, const char* message, irr::ELOG_LEVEL level)
+{
 	if (logger && admitLogLine(std::strlen(channel) + std::strlen(message)))
 		logger->log(channel, message, level);
 }

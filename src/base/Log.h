@@ -23,6 +23,8 @@ void setLoggerSource(LoggerSource source);
 
 //! Logs one line: the channel word is the logger's text, the message its hint.
 void logLine(const char* channel, const char* message, irr::ELOG_LEVEL level);
+//! The same through a logger of the caller's own (a device's); none logs nothing.
+void logLine(irr::ILogger* logger, const char* channel, const char* message, irr::ELOG_LEVEL level);
 
 //! What the log writes while the program runs, at most: servers, levels and
 //! scripts can all make it write, line after line, frame after frame.

@@ -1,7 +1,6 @@
 #include "level/CLevelLoader.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <string>
 
@@ -45,8 +44,7 @@ void CLevelLoader::destroyInstance()
 
 void CLevelLoader::log(const char* channel, const std::string& message, irr::ELOG_LEVEL level) const
 {
-	if (device && device->getLogger() && admitLogLine(std::strlen(channel) + message.size()))
-		device->getLogger()->log(channel, message.c_str(), level);
+	logLine(device ? device->getLogger() : nullptr, channel, message.c_str(), level);
 }
 
 irr::u32 CLevelLoader::now() const

@@ -24,8 +24,7 @@ namespace orv {
 void CNetParse::log(const char* channel, const std::string& message, irr::ELOG_LEVEL level)
 {
 	irr::IrrlichtDevice* device = Host.getDevice();
-	if (device && device->getLogger() && admitLogLine(std::strlen(channel) + message.size()))
-		device->getLogger()->log(channel, message.c_str(), level);
+	logLine(device ? device->getLogger() : nullptr, channel, message.c_str(), level);
 }
 
 const irr::core::ustring16& CNetParse::scriptSection()
