@@ -120,6 +120,7 @@ void CPhysicsManager::update(f32 seconds)
 		World->Step(STEP_SECONDS, 10, 10);
 		ChangedBodies.clear();
 		RepeatedPairings = 0;
+		RepeatsRefused = false;
 		// The step clears them itself unless told not to.
 		if (!World->GetAutoClearForces())
 			World->ClearForces();
@@ -358,13 +359,16 @@ bool CPhysicsManager::admitBodyChange(const b2Body* body, const b2Transform* pla
 		return true;
 	// Once one is refused, so are the rest until the step: looking at what
 	// each would pair costs about as much as the pairing.
-	const std::size_t pairings = RepeatedPairings <= MAX_REPEATED_PAIRINGS ? pairingsOf(*body, place) : 0;
-	if (RepeatedPairings <= MAX_REPEATED_PAIRINGS && pairings <= MAX_REPEATED_PAIRINGS - RepeatedPairings)
+	if (!RepeatsRefused)
 	{
-		RepeatedPairings += pairings;
-		return true;
+		const std::size_t pairings = pairingsOf(*body, place);
+		if (pairings <= MAX_REPEATED_PAIRINGS - RepeatedPairings)
+		{
+			RepeatedPairings += pairings;
+			return true;
+		}
 	}
-	RepeatedPairings = MAX_REPEATED_PAIRINGS + 1;
+	RepeatsRefused = true;
 	reportRefusalOnce("script", "script: physics changes of one body",
 		"A change of a body's type or place is refused: changes of bodies changed before would have the next step "
 		"pair shapes more than " +

@@ -210,6 +210,7 @@ private:
 	// their further changes will have the step pair.
 	std::unordered_set<const b2Body*> ChangedBodies;
 	std::size_t RepeatedPairings = 0;
+	bool RepeatsRefused = false;
 };
 
 } // namespace orv
