@@ -1,5 +1,6 @@
 #include "net/CFrameDispatcher.h"
 
+#include "base/Log.h"
 #include "net/CFileTransfers.h"
 #include "net/CServerHoldings.h"
 #include "net/DownloadName.h"
@@ -38,16 +39,15 @@ irr::u32 CFrameDispatcher::carryOn(irr::u32 work)
 		return 0;
 	const std::size_t piece = std::min(writableBytes(work), Transfers->getBytesToWrite());
 	const std::string path = Transfers->getWritingPath();
-	if (Transfers->write(piece) == EFTR_WRITE_FAILED && Logger)
-		Logger->log(
-			"net", ("Could not write the downloaded file " + printableName(path) + ".").c_str(), irr::ELL_ERROR);
+	if (Transfers->write(piece) == EFTR_WRITE_FAILED)
+		logLine(Logger, "net", ("Could not write the downloaded file " + printableName(path) + ".").c_str(),
+			irr::ELL_ERROR);
 	return writeWork(piece);
 }
 
 void CFrameDispatcher::reportStreamError(const char* message)
 {
-	if (Logger)
-		Logger->log("net", message, irr::ELL_ERROR);
+	logLine(Logger, "net", message, irr::ELL_ERROR);
 }
 
 } // namespace net

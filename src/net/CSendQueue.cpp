@@ -7,6 +7,7 @@
 
 #include <ILogger.h>
 
+#include "base/Log.h"
 #include "base/Refusal.h"
 #include "net/ISocket.h"
 #include "net/LoginPacket.h"
@@ -242,13 +243,10 @@ bool CSendQueue::appendBlock(SBlock& block)
 	packet& bytes = block.type == EPC_NONE ? block.frames : block.compressed;
 	if (bytes.getSize() > MaxPayloadSize)
 	{
-		if (logger)
-		{
-			char message[128];
-			std::snprintf(message, sizeof(message),
-				"Dropped an outgoing block of %u bytes: a block carries at most %u.", bytes.getSize(), MaxPayloadSize);
-			logger->log("net", message, irr::ELL_ERROR);
-		}
+		char message[128];
+		std::snprintf(message, sizeof(message), "Dropped an outgoing block of %u bytes: a block carries at most %u.",
+			bytes.getSize(), MaxPayloadSize);
+		logLine(logger, "net", message, irr::ELL_ERROR);
 		return false;
 	}
 

@@ -1,5 +1,6 @@
 #include "net/decodeBlock.h"
 
+#include "base/Log.h"
 #include "net/compression.h"
 
 namespace orv {
@@ -36,8 +37,7 @@ bool decodeBlockInto(
 	case 4:
 		return decompressBzip2Into(scratch.getData(), scratch.getSize(), out);
 	default:
-		if (logger)
-			logger->log("net", "Client gave incorrect packet compression type!", irr::ELL_ERROR);
+		logLine(logger, "net", "Client gave incorrect packet compression type!", irr::ELL_ERROR);
 		return false;
 	}
 }

@@ -1,5 +1,6 @@
 #include "script/CScriptManager.h"
 
+#include "base/Log.h"
 #include "base/Refusal.h"
 #include "script/CScriptModule.h"
 #include "script/ScriptArray.h"
@@ -198,8 +199,7 @@ void CScriptManager::init(ScriptApiRegistrar registerApi)
 
 void CScriptManager::log(const char* text, irr::ELOG_LEVEL level) const
 {
-	if (Logger)
-		Logger->log("script", text, level);
+	logLine(Logger, "script", text, level);
 }
 
 void CScriptManager::messageCallback(const asSMessageInfo& message)
@@ -224,8 +224,7 @@ void CScriptManager::messageCallback(const asSMessageInfo& message)
 	line += kind;
 	line += " : ";
 	line += message.message ? message.message : "";
-	if (Logger)
-		Logger->log("script", line.c_str(), level);
+	logLine(Logger, "script", line.c_str(), level);
 
 	if (!Builds.empty() && message.type == asMSGTYPE_ERROR)
 		Builds.back()->reportFailure("did not build: " + std::string(message.section ? message.section : "") + " (r " +
