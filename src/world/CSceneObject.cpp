@@ -53,10 +53,13 @@ void CSceneObject::SBindingDeleter::operator()(script::SScriptBinding* binding) 
 CSceneObject::CSceneObject(u32 id, CObjectClass* objectClass) : Class(objectClass), Id(id)
 {
 	// The fields the frame's walks read of every object come before the
-	// engine attributes, in the record's first cache lines.
+	// engine attributes, in the record's first two cache lines. The nine
+	// attributes the frame reads then span five to seven lines, where they
+	// took eight to ten.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-	static_assert(offsetof(CSceneObject, EngineAttributes) <= 4 * 64, "the fields every frame reads lie together");
+	static_assert(offsetof(CSceneObject, EngineAttributes) <= 2 * 64, "the fields every frame reads lie together");
+	static_assert(sizeof(SAttribute) == 32, "the attributes the frame reads lie close");
 #pragma GCC diagnostic pop
 	if (Class)
 	{

@@ -194,7 +194,6 @@ private:
 	// The world the slot belongs to: a body pointer outlives a world that went.
 	irr::u64 BodyWorld = 0;
 	CObjectClass* Class;
-	script::CScriptModule* Module = nullptr;
 	mutable irr::u64 OwnCallbacksRevision = 0;
 	SceneObjectCallback OnSync = nullptr;
 	SceneObjectCallback OnNodeSync = nullptr;
@@ -207,8 +206,9 @@ private:
 	irr::u8 Visible = 1;
 	irr::u8 DrawnThisFrame = 0;
 	CEngineAttributeMarks ChangedEngineAttributes;
-	AttributeIdSet<irr::u16> ChangedClassAttributes;
 	CEngineAttributes EngineAttributes;
+	AttributeIdSet<irr::u16> ChangedClassAttributes;
+	script::CScriptModule* Module = nullptr;
 	std::unique_ptr<script::SScriptBinding, SBindingDeleter> Binding;
 	AttributeChangeCallback OnAttributeChange = nullptr;
 	std::size_t WorldBytes = 0;

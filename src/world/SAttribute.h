@@ -22,16 +22,21 @@ enum EAttributeType : irr::s32
 	EPT_COUNT = 6
 };
 
-//! One typed, numbered, named value. Only the field of the current type means
-//! anything; the others keep what they last held.
+//! One typed, numbered, named value. Only the number of the current type
+//! means anything and nothing reads the others, so the three share one place:
+//! every object carries fourteen of these, and the frame reads nine of them
+//! for each object (32 bytes each, not 48).
 struct SAttribute
 {
 	irr::u16 id = 0;
 	EAttributeType type = EAT_UINT;
 	irr::core::ustring16 name;
-	irr::u64 intValue = 0; // signed for EAT_INT, unsigned for EAT_UINT
-	irr::f32 floatValue = 0.0f;
-	irr::f64 doubleValue = 0.0;
+	union
+	{
+		irr::u64 intValue = 0; // signed for EAT_INT, unsigned for EAT_UINT
+		irr::f32 floatValue;
+		irr::f64 doubleValue;
+	};
 	irr::core::ustring16 textValue;
 
 	irr::s64 getInt() const;
