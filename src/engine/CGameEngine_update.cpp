@@ -190,19 +190,21 @@ void writeBackAndSend(CGameEngine& engine, CObjectManager& objects, SObjectSnaps
 		CSceneObject::syncPositionFromBody(object);
 
 		CEngineAttributeMarks& engineIds = object->getChangedEngineAttributes();
-		AttributeIdSet<irr::u16>& classIds = object->getChangedClassAttributes();
 		if (online && !engineIds.empty())
 			engine.sendPacket(buildChangePacket(
 				net::ECPI_ENGINE_ATTRIBUTES, id, engineIds,
 				[object](irr::s32 attributeId) { return object->getEngineAttribute(attributeId); },
 				[](irr::s32 attributeId) { return net::packet::fromU8(static_cast<irr::u8>(attributeId)); }));
-		if (online && !classIds.empty())
-			engine.sendPacket(buildChangePacket(
-				net::ECPI_CLASS_ATTRIBUTES, id, classIds,
-				[object](irr::u16 attributeId) { return object->getClassAttributes().findById(attributeId); },
-				[](irr::u16 attributeId) { return net::packet::fromU16(attributeId); }));
 		engineIds.clear();
-		classIds.clear();
+		if (object->hasChangedClassAttributes())
+		{
+			if (online)
+				engine.sendPacket(buildChangePacket(
+					net::ECPI_CLASS_ATTRIBUTES, id, object->getChangedClassAttributes(),
+					[object](irr::u16 attributeId) { return object->getClassAttributes().findById(attributeId); },
+					[](irr::u16 attributeId) { return net::packet::fromU16(attributeId); }));
+			object->clearChangedClassAttributes();
+		}
 		object->drop();
 	}
 }

@@ -251,7 +251,7 @@ void CLevelLoader::loadAttribute(Reader& reader, CSceneObject& object)
 	if (!attribute)
 		return;
 	setValueFromXml(*attribute, reader);
-	object.getChangedClassAttributes().insert(attribute->id);
+	object.markClassAttributeChanged(attribute->id);
 }
 
 void CLevelLoader::loadTileset(Reader& reader, CTiledSceneObject& object)

@@ -104,7 +104,20 @@ public:
 	SAttribute* getEngineAttribute(irr::s32 id) { return EngineAttributes.findById(id); }
 	const SAttribute* getEngineAttribute(irr::s32 id) const { return EngineAttributes.findById(id); }
 
-	AttributeIdSet<irr::u16>& getChangedClassAttributes() { return ChangedClassAttributes; }
+	const AttributeIdSet<irr::u16>& getChangedClassAttributes() const { return ChangedClassAttributes; }
+	void markClassAttributeChanged(irr::u16 id)
+	{
+		ChangedClassAttributes.insert(id);
+		ClassAttributesMarked = 1;
+	}
+	//! Answered without reading the set, which lies apart from the fields
+	//! every frame reads.
+	bool hasChangedClassAttributes() const { return ClassAttributesMarked != 0; }
+	void clearChangedClassAttributes()
+	{
+		ChangedClassAttributes.clear();
+		ClassAttributesMarked = 0;
+	}
 	CEngineAttributeMarks& getChangedEngineAttributes() { return ChangedEngineAttributes; }
 	const CEngineAttributeMarks& getChangedEngineAttributes() const { return ChangedEngineAttributes; }
 	void markEngineAttributeChanged(irr::s32 id) { ChangedEngineAttributes.insert(id); }
@@ -205,6 +218,7 @@ private:
 	mutable bool OwnCallbacks = false;
 	irr::u8 Visible = 1;
 	irr::u8 DrawnThisFrame = 0;
+	irr::u8 ClassAttributesMarked = 0;
 	CEngineAttributeMarks ChangedEngineAttributes;
 	CEngineAttributes EngineAttributes;
 	AttributeIdSet<irr::u16> ChangedClassAttributes;

@@ -194,7 +194,7 @@ TEST_F(OnlinePlay, ServerBuildsTheWorldAndHearsWhatMoved)
 
 	orv::CSceneObject* five = object(5);
 	// What no packet marks: a class attribute the client changed itself.
-	five->getChangedClassAttributes().insert(3);
+	five->markClassAttributeChanged(3);
 	startGame();
 	pumpUntil([] { return false; }, 200);
 
@@ -372,7 +372,7 @@ TEST_F(OnlinePlay, OfflineChangesAreForgottenAndNothingIsSent)
 	ASSERT_NE(ball, nullptr);
 	ball->Physics.setType(orv::EBT_DYNAMIC);
 	ball->Physics.addCollisionCircle(1.0f, {0.0f, 0.0f});
-	ball->getChangedClassAttributes().insert(1);
+	ball->markClassAttributeChanged(1);
 	engine().setGameRunning(true);
 	for (int i = 0; i < 5; ++i)
 	{
