@@ -19,6 +19,7 @@
 #include "net/CPacketCipher.h"
 #include "net/CParserSlot.h"
 #include "net/CServerHoldings.h"
+#include "net/ReceiveDebt.h"
 #include "net/ReceiveWork.h"
 #include "net/CSendQueue.h"
 #include "scene/ContentMisses.h"
@@ -159,6 +160,8 @@ public:
 	net::SReceiveBudget& getReceiveBudget() { return ReceiveBudget; }
 	//! What the last network step took on.
 	const net::SReceiveWork& getLastReceiveWork() const { return LastReceiveWork; }
+	//! Work earlier steps took past their budget, which the next ones repay.
+	irr::u32 getOwedReceiveWork() const { return ReceiveDebt.getOwed(); }
 	//! Frames the packet for the send queue; dropped while offline or when empty.
 	void sendPacket(net::packet packet);
 	//! Starts a clean connection's login exchange on a socket that just connected.
@@ -322,6 +325,7 @@ private:
 	CFileTransfers FileTransfers;
 	CServerHoldings Holdings;
 	net::SReceiveBudget ReceiveBudget;
+	net::CReceiveDebt ReceiveDebt;
 	net::SReceiveWork LastReceiveWork;
 	std::map<irr::core::ustring16, CAnimation*> Animations;
 	std::map<irr::core::ustring16, CImage*> Images;

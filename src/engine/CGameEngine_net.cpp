@@ -77,7 +77,12 @@ bool CGameEngine::updateNetwork()
 	}
 	// Each frame meets the parser that is current when it comes up, so a switch serves the next one.
 	net::CFrameDispatcher dispatcher(IncomingCipher, Parsers, Device->getLogger(), &Holdings, &FileTransfers);
-	LastReceiveWork = stream.process(dispatcher, ReceiveBudget);
+	net::SReceiveBudget budget = ReceiveBudget;
+	if (ReceiveDebt.nextBudget(budget))
+	{
+		LastReceiveWork = stream.process(dispatcher, budget);
+		ReceiveDebt.settle(LastReceiveWork, budget);
+	}
 	return true;
 }
 
@@ -100,6 +105,7 @@ void CGameEngine::sendLogin(const irr::core::stringw& userName, const irr::core:
 	SendQueue.clear();
 	ReceiveBuffer.clear();
 	DecodedBytes.clear();
+	ReceiveDebt.clear();
 	FileTransfers.clear();
 	Holdings.clear();
 	// A new server says again what it had refused.

@@ -8,6 +8,8 @@
 #include "net/INetParseHost.h"
 #include "net/ReceiveWork.h"
 #include "net/ServerBounds.h"
+#include "platform/ThreadCpuClock.h"
+#include "script/CScriptModule.h"
 #include "world/CAttributeList.h"
 #include "world/CObjectManager.h"
 #include "world/SAttribute.h"
@@ -16,6 +18,7 @@
 #include <ILogger.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -31,6 +34,14 @@ const irr::core::ustring16& CNetParse::scriptSection()
 {
 	static const irr::core::ustring16 section("main");
 	return section;
+}
+
+void CNetParse::loadServerCode(script::CScriptModule& module, const irr::core::ustring16& code, std::size_t bytes)
+{
+	const std::chrono::nanoseconds start = platform::threadCpuTime();
+	module.load(code, scriptSection());
+	const std::chrono::nanoseconds spent = platform::threadCpuTime() - start;
+	Host.getHoldings().addWork(net::buildOverrunWork(spent, bytes));
 }
 
 const CNetParse::Handler CNetParse::Handlers[CNetParse::HandlerCount] = {

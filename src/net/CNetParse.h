@@ -15,6 +15,9 @@ class INetParseHost;
 class CAttributeList;
 class CObjectManager;
 struct SAttribute;
+namespace script {
+class CScriptModule;
+}
 
 //! Hands every packet from the server to the handler of its 16-bit id.
 /** The login-phase and game-phase parsers derive from it and override single handlers; the table of
@@ -94,6 +97,11 @@ protected:
 
 	//! The section name under which server-sent code is compiled.
 	static const irr::core::ustring16& scriptSection();
+
+	//! Builds server code of that many bytes into the module. The build's processor time past what
+	//! its packet was weighed at is work of the frame: bounds keep the worst build the compiler
+	//! accepts near half a second, which the weight by length does not foresee.
+	void loadServerCode(script::CScriptModule& module, const irr::core::ustring16& code, std::size_t bytes);
 
 	//! One line on the device's logger: the channel word as its text, the message as its hint.
 	void log(const char* channel, const std::string& message, irr::ELOG_LEVEL level = irr::ELL_INFORMATION);

@@ -35,7 +35,7 @@ bool CNetParse::onMainScript(net::packet& packet)
 	const irr::core::ustring16 code = readRest(packet);
 	if (script::CScriptModule* module = Host.getClientModule())
 	{
-		module->load(code, scriptSection());
+		loadServerCode(*module, code, bytes);
 		holdings.clientCodeLoaded(bytes);
 	}
 	return true;
@@ -100,7 +100,7 @@ bool CNetParse::onClassScript(net::packet& packet)
 	const std::size_t bytes = restTextBytes(packet);
 	if (!admitCode(bytes, holdings.classCode(*objectClass), codeOf("class " + className.toUTF8_std(), bytes)))
 		return true;
-	objectClass->getModule()->load(readRest(packet), scriptSection());
+	loadServerCode(*objectClass->getModule(), readRest(packet), bytes);
 	holdings.classCodeLoaded(*objectClass, bytes);
 	return true;
 }

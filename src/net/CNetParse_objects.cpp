@@ -215,7 +215,7 @@ bool CNetParse::onObjectScript(net::packet& packet)
 		return true;
 	// Created may remove the object it runs on.
 	object->grab();
-	object->getModule()->load(code, scriptSection());
+	loadServerCode(*object->getModule(), code, bytes);
 	holdings.objectCodeLoaded(*object, bytes);
 	Host.runCreated(object);
 	object->drop();

@@ -161,5 +161,13 @@ irr::u32 packetWork(const irr::u8* packet, std::size_t size)
 	return saturate(work);
 }
 
+irr::u32 buildOverrunWork(std::chrono::nanoseconds spent, std::size_t codeBytes)
+{
+	const std::size_t weighed = scriptBuild + codeBytes / codeBytesPerUnit;
+	const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(spent).count();
+	const std::size_t taken = micros > 0 ? static_cast<std::size_t>(micros) : 0;
+	return taken > weighed ? saturate(taken - weighed) : 0;
+}
+
 } // namespace net
 } // namespace orv

@@ -7,6 +7,7 @@
 
 #include <irrTypes.h>
 
+#include <chrono>
 #include <cstddef>
 
 namespace orv {
@@ -66,6 +67,9 @@ irr::u32 sharesCheckedWork(std::size_t shares);
 //! Taking one object's node out of a scene of that many objects: the scene
 //! looks for it among its nodes, up to about 60 ns each.
 irr::u32 nodeRemovalWork(std::size_t sceneObjects);
+//! A script build of code of that many bytes that took that much processor time: the time past
+//! what packetWork weighed the code at, one unit a microsecond.
+irr::u32 buildOverrunWork(std::chrono::nanoseconds spent, std::size_t codeBytes);
 //! The bytes of a file that much work writes, so writeWork of them is no more than \p work.
 std::size_t writableBytes(irr::u32 work);
 

@@ -531,6 +531,32 @@ TEST_F(ServerFlood, EachFrameTakesOnNoMoreThanItsBudget)
 	}
 }
 
+// A packet that costs more than a frame's budget still goes first in its frame, and the frames
+// after it repay what it took past the budget before they take on anything new: one such packet
+// a frame is not a way around the budget.
+TEST_F(ServerFlood, WorkPastAFramesBudgetIsRepaidByTheFramesAfterIt)
+{
+	startGameWithProbe();
+	orv::net::SReceiveBudget& budget = engine().getReceiveBudget();
+	budget.work = 1000;
+	const std::string probe = "u16:16+u32:" + std::to_string(PROBE) + "+";
+	// 20,000 bytes of comment weigh ten budgets.
+	server.ok("block " + probe + "rep:20000:2f " + probe + probeCode(7));
+	irr::u32 mostOwed = 0;
+	std::size_t repayingFrames = 0;
+	ASSERT_TRUE(pumpUntil([&] {
+		const irr::u32 owed = engine().getOwedReceiveWork();
+		mostOwed = std::max(mostOwed, owed);
+		if (owed != 0 && engine().getLastReceiveWork().packets == 0)
+			++repayingFrames;
+		const orv::CSceneObject* object = orv::CObjectManager::getInstance()->getSceneObject(PROBE);
+		return object && object->getPosition().X == 7.0f;
+	}));
+	EXPECT_GE(mostOwed, 8 * budget.work);
+	EXPECT_GE(repayingFrames, mostOwed / budget.work - 1);
+	EXPECT_TRUE(pumpUntil([&] { return engine().getOwedReceiveWork() == 0; })) << "the debt ends";
+}
+
 // What arrived before the server closed the connection is still handled, in order, over the frames
 // after the end.
 TEST_F(ServerFlood, WhatCameBeforeTheEndIsHandledAfterIt)
