@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 	engine.getDevice()->getGUIEnvironment()->clear();
 	checkConfinement(w);
 	// Files of up to 64 MiB each: the next input starts with empty folders, not a full disk.
-	for (const fs::path folder : {w.root / "images" / "downloads", w.root / "ani"})
+	for (const fs::path& folder : {w.root / "images" / "downloads", w.root / "ani"})
 		for (const auto& entry : fs::directory_iterator(folder))
 			fs::remove_all(entry.path());
 	return 0;

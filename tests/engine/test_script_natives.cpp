@@ -189,7 +189,9 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 		// The world steps and draws what the script made.
 		frame();
 		if (c.line)
+		{
 			EXPECT_EQ(linesWith(c.line), 1u) << testing::PrintToString(log.lines);
+		}
 		EXPECT_EQ(linesWith(": Script of module \"client\" stopped at main (r "), c.exception ? 1u : 0u);
 		if (c.check)
 			c.check();

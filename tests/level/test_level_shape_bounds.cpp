@@ -93,7 +93,9 @@ TEST_F(LevelTest, ShapesPastTheWorldsBoundsAreSkippedWithOneLine)
 				refusals.push_back(line);
 		ASSERT_EQ(refusals.size(), c.line ? 1u : 0u) << testing::PrintToString(log.lines);
 		if (c.line)
+		{
 			EXPECT_NE(refusals[0].find(c.line), std::string::npos) << refusals[0];
+		}
 	}
 	if (filler)
 		CPhysicsManager::getInstance()->destroyBody(filler);
