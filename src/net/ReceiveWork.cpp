@@ -48,6 +48,11 @@ const irr::u32 failedBlock = 64;
 const irr::u32 scriptBuild = 512;
 const irr::u32 codeBytesPerUnit = 2;
 
+std::size_t codeWork(std::size_t codeBytes)
+{
+	return scriptBuild + codeBytes / codeBytesPerUnit;
+}
+
 //! What an id makes beyond its bytes: a class with its module, an object with its scene node and
 //! body, an attribute looked up by name among those of its list, a message box laid out, a
 //! fixture hulled and its body's mass redone, a file written.
@@ -157,13 +162,13 @@ irr::u32 packetWork(const irr::u8* packet, std::size_t size)
 		work += size / valueBytesPerUnit;
 	const std::size_t code = codeOffset(id, packet, size);
 	if (code != 0 && code < size)
-		work += scriptBuild + (size - code) / codeBytesPerUnit;
+		work += codeWork(size - code);
 	return saturate(work);
 }
 
 irr::u32 buildOverrunWork(std::chrono::nanoseconds spent, std::size_t codeBytes)
 {
-	const std::size_t weighed = scriptBuild + codeBytes / codeBytesPerUnit;
+	const std::size_t weighed = codeWork(codeBytes);
 	const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(spent).count();
 	const std::size_t taken = micros > 0 ? static_cast<std::size_t>(micros) : 0;
 	return taken > weighed ? saturate(taken - weighed) : 0;
