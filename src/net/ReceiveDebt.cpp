@@ -5,6 +5,9 @@ namespace net {
 
 bool CReceiveDebt::nextBudget(SReceiveBudget& budget)
 {
+	// A budget of no work repays nothing: its passes take their first block and frame only.
+	if (budget.work == 0)
+		Owed = 0;
 	if (Owed == 0)
 		return true;
 	if (Owed >= budget.work)
@@ -19,7 +22,6 @@ bool CReceiveDebt::nextBudget(SReceiveBudget& budget)
 
 void CReceiveDebt::settle(const SReceiveWork& done, const SReceiveBudget& budget)
 {
-	// A budget of no work lets each pass take its first block and frame only: nothing to repay.
 	if (budget.work != 0 && done.work > budget.work)
 		Owed = done.work - budget.work;
 }

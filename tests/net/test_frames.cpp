@@ -422,4 +422,20 @@ TEST(ReceiveDebt, PassesAfterAnOverrunRepayItBeforeTakingMore)
 	}
 }
 
+// A budget lowered to no work while work is owed does not stop the stream for good.
+TEST(ReceiveDebt, ABudgetOfNoWorkForgetsWhatIsOwed)
+{
+	net::CReceiveDebt debt;
+	net::SReceiveBudget budget;
+	budget.work = 100;
+	ASSERT_TRUE(debt.nextBudget(budget));
+	net::SReceiveWork done;
+	done.work = 1000;
+	debt.settle(done, budget);
+	ASSERT_EQ(debt.getOwed(), 900u);
+	budget.work = 0;
+	EXPECT_TRUE(debt.nextBudget(budget));
+	EXPECT_EQ(debt.getOwed(), 0u);
+}
+
 } // namespace
