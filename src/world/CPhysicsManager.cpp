@@ -171,15 +171,59 @@ void CPhysicsManager::runWhenUnlocked(std::function<void()> operation)
 	change([&] { operation(); });
 }
 
-void CPhysicsManager::queue(std::function<void()> operation)
+bool CPhysicsManager::queue(std::function<void()> operation, std::size_t work)
 {
 	// A script in a contact callback may ask for changes in a loop: what
 	// waits is bounded, and the rest is refused as a whole.
 	if (Queue.size() >= MAX_QUEUED_CHANGES)
-		return reportRefusalOnce("script", "script: physics changes waiting",
+	{
+		reportRefusalOnce("script", "script: physics changes waiting",
 			"A change to the physics world is refused: " + std::to_string(MAX_QUEUED_CHANGES) +
 				" wait for the step to end already.");
+		return false;
+	}
+	if (work > MAX_QUEUED_WORK - QueuedWork)
+	{
+		reportRefusalOnce("script", "script: physics work waiting",
+			"A change to the physics world is refused: the changes waiting for the step to end would walk more "
+			"than " +
+				std::to_string(MAX_QUEUED_WORK) + " collision shapes.");
+		return false;
+	}
+	QueuedWork += work;
 	Queue.push_back(std::move(operation));
+	return true;
+}
+
+std::size_t CPhysicsManager::changeWork(const b2Body& body)
+{
+	return 1 + countShapes(body, MAX_QUEUED_WORK);
+}
+
+bool CPhysicsManager::reworkShapes(std::function<void()> remake, std::size_t shapes, std::size_t bodyShapes)
+{
+	// Each shape made walks the body's shapes; each taken away walks them,
+	// the shapes remade with it and, while the world is locked, the shapes
+	// queued to be made before it.
+	const std::size_t shapesBefore = isLocked() ? QueuedShapes : 0;
+	const std::size_t work = shapes > MAX_QUEUED_WORK ? MAX_QUEUED_WORK + 1
+													  : shapes * (2 + 2 * bodyShapes + shapes + shapesBefore);
+	if (!isLocked())
+	{
+		if (work > MAX_QUEUED_WORK)
+		{
+			reportRefusalOnce("script", "script: physics shapes remade",
+				"Collision shapes keep their size: remaking them would walk more than " +
+					std::to_string(MAX_QUEUED_WORK) + " collision shapes.");
+			return false;
+		}
+		remake();
+		return true;
+	}
+	if (!queue(std::move(remake), work))
+		return false;
+	QueuedShapes += shapes;
+	return true;
 }
 
 void CPhysicsManager::runQueued()
@@ -196,6 +240,8 @@ void CPhysicsManager::runQueued()
 		operation();
 	}
 	Queue.clear();
+	QueuedWork = 0;
+	QueuedShapes = 0;
 	RunningQueue = false;
 }
 
@@ -319,11 +365,14 @@ b2Fixture* CPhysicsManager::createFixture(b2Body* body, const b2FixtureDef& def)
 			refuse("Chain shape while the world steps");
 			return nullptr;
 		}
-		queue([this, body, def, shape] {
-			b2FixtureDef later = def;
-			later.shape = shape.get();
-			createFixture(body, later);
-		});
+		if (queue(
+				[this, body, def, shape] {
+					b2FixtureDef later = def;
+					later.shape = shape.get();
+					createFixture(body, later);
+				},
+				changeWork(*body)))
+			QueuedShapes += 1;
 		return nullptr;
 	}
 	if (!orv::isMassSafe(*body, body->GetType(), body->IsFixedRotation(), &def))
@@ -343,7 +392,7 @@ void CPhysicsManager::destroyFixture(b2Body* body, b2Fixture* fixture)
 		return;
 	if (isLocked())
 	{
-		queue([this, body, fixture] { destroyFixture(body, fixture); });
+		queue([this, body, fixture] { destroyFixture(body, fixture); }, changeWork(*body) + QueuedShapes);
 		return;
 	}
 	if (!hasFixture(body, fixture))
@@ -410,7 +459,7 @@ void CPhysicsManager::setType(b2Body* body, b2BodyType type)
 	if (isLocked())
 	{
 		if (admitBodyChange(body))
-			queue([this, body, type] { applyType(body, type); });
+			queue([this, body, type] { applyType(body, type); }, changeWork(*body));
 		return;
 	}
 	// A type that stays is no change: Box2D leaves the shapes alone.
@@ -439,7 +488,7 @@ void CPhysicsManager::setTransform(b2Body* body, const b2Vec2& position, f32 ang
 		return;
 	if (isLocked())
 	{
-		queue([this, body, position, angle] { applyTransform(body, position, angle); });
+		queue([this, body, position, angle] { applyTransform(body, position, angle); }, changeWork(*body));
 		return;
 	}
 	applyTransform(body, position, angle);
@@ -459,7 +508,7 @@ void CPhysicsManager::setFixedRotation(b2Body* body, bool fixed)
 		return;
 	if (isLocked())
 	{
-		queue([this, body, fixed] { setFixedRotation(body, fixed); });
+		queue([this, body, fixed] { setFixedRotation(body, fixed); }, changeWork(*body));
 		return;
 	}
 	if (!orv::isMassSafe(*body, body->GetType(), fixed))

@@ -56,6 +56,15 @@ public:
 	//! few); further ones are refused with one line. Bodies made and
 	//! destroyed always wait: each object has one.
 	static constexpr std::size_t MAX_QUEUED_CHANGES = 65536;
+	//! What the changes waiting for the world may cost together, at most, in
+	//! shapes walked; further ones are refused with one line. Each change of
+	//! a body walks all its shapes (the mass checks, Box2D's mass reset, its
+	//! search for a fixture) and a shape taken away walks every shape made
+	//! before it since the step: scaling a body of 256 shapes 128 times from
+	//! a contact callback made the queue run for 1.6 s after every step. A
+	//! change weighs one and what it walks; the same bound holds one scaling
+	//! of a body's shapes made at once.
+	static constexpr std::size_t MAX_QUEUED_WORK = std::size_t(1) << 20;
 	//! What changes of bodies already changed since the last step may make
 	//! that step pair, at most; further ones are refused with one line. A
 	//! change of a body's type or place puts all its shapes up for the step
@@ -107,6 +116,14 @@ public:
 	//! operations run in the order they were asked for. Whoever queues an
 	//! operation that refers to an object keeps that object alive for it.
 	void runWhenUnlocked(std::function<void()> operation);
+	//! Runs a remaking of `shapes` of a body of `bodyShapes` (each made anew,
+	//! then the old one taken away) now or once the world is free. False,
+	//! with one line, when its work would pass MAX_QUEUED_WORK, alone or with
+	//! what waits already.
+	bool reworkShapes(std::function<void()> remake, std::size_t shapes, std::size_t bodyShapes);
+	//! What a change of the body costs: one and its shapes, counted up to
+	//! MAX_QUEUED_WORK.
+	static std::size_t changeWork(const b2Body& body);
 
 	//! Makes a body and stores it in the slot, now or once the world is free
 	//! (the slot is null meanwhile). The slot must be the owner's field, and the
@@ -172,8 +189,9 @@ private:
 	// Runs a change to the world with the guard depth raised, then whatever it
 	// queued.
 	template <typename F> void change(F&& f);
-	//! Keeps the change for when the world is free, within MAX_QUEUED_CHANGES.
-	void queue(std::function<void()> operation);
+	//! Keeps the change for when the world is free, within MAX_QUEUED_CHANGES
+	//! changes and MAX_QUEUED_WORK of work; false, with one line, when refused.
+	bool queue(std::function<void()> operation, std::size_t work = 1);
 	void runQueued();
 	void refuse(const char* what) const;
 	//! Counts a change of the body's type, or of its place to `place`,
@@ -199,6 +217,10 @@ private:
 	irr::u32 ChangeDepth = 0;
 	bool RunningQueue = false;
 	std::vector<std::function<void()>> Queue;
+	// What the queued changes cost, and the shapes they make before the ones
+	// they take away (each taking away walks those).
+	std::size_t QueuedWork = 0;
+	std::size_t QueuedShapes = 0;
 	std::unordered_set<const b2Body*> LiveBodies;
 	std::map<b2Body**, irr::u32> PendingSlots; // slot -> generation of its queued creation
 	irr::u32 NextGeneration = 0;

@@ -216,6 +216,9 @@ void CSceneObject::setScale(const vector2df& scale)
 	const vector2df old = getScale();
 	const bool changedX = scale.X != old.X;
 	const bool changedY = scale.Y != old.Y;
+	// Shapes too costly to remake now leave the object as it was.
+	if ((!changedX && !changedY) || !scaleFixtures(getBody(), scale.X / old.X, scale.Y / old.Y))
+		return;
 	if (changedX)
 	{
 		getEngineAttribute(EP_SCALE_X)->setFloat(scale.X);
@@ -226,9 +229,6 @@ void CSceneObject::setScale(const vector2df& scale)
 		getEngineAttribute(EP_SCALE_Y)->setFloat(scale.Y);
 		markEngineAttributeChanged(EP_SCALE_Y);
 	}
-	if (!changedX && !changedY)
-		return;
-	scaleFixtures(getBody(), scale.X / old.X, scale.Y / old.Y);
 }
 
 void CSceneObject::syncFromBody(CSceneObject* object)

@@ -120,16 +120,18 @@ bool scaleShape(SScaledFixture& record, const b2Shape& shape, f32 rx, f32 ry)
 
 } // namespace
 
-void scaleFixtures(b2Body* body, f32 rx, f32 ry)
+bool scaleFixtures(b2Body* body, f32 rx, f32 ry)
 {
 	CPhysicsManager* physics = CPhysicsManager::getExistingInstance();
 	if (!body || !physics || !physics->isLiveBody(body) || !std::isfinite(rx) || !std::isfinite(ry) || rx == 0.0f ||
 		ry == 0.0f)
-		return;
+		return true;
 
-	std::vector<std::unique_ptr<SScaledFixture>> records;
+	auto records = std::make_shared<std::vector<std::unique_ptr<SScaledFixture>>>();
+	std::size_t bodyShapes = 0;
 	for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
 	{
+		++bodyShapes;
 		std::unique_ptr<SScaledFixture> record(new SScaledFixture());
 		record->old = fixture;
 		record->def.userData = fixture->GetUserData();
@@ -144,22 +146,24 @@ void scaleFixtures(b2Body* body, f32 rx, f32 ry)
 				"A collision shape cannot take the new scale; it keeps its old size.");
 			continue;
 		}
-		records.push_back(std::move(record));
+		records->push_back(std::move(record));
 	}
+	if (records->empty())
+		return true;
 
-	// While the world is locked the physics manager queues both halves in
-	// this order; a chain cannot wait, so it keeps its old size then.
-	const bool locked = physics->isLocked();
-	std::vector<b2Fixture*> replaced;
-	for (const std::unique_ptr<SScaledFixture>& record : records)
-	{
-		if (locked && record->chain)
-			continue;
-		if (physics->createFixture(body, record->def) || locked)
-			replaced.push_back(record->old);
-	}
-	for (b2Fixture* old : replaced)
-		physics->destroyFixture(body, old);
+	// While the world is locked this waits as one change, with the shapes it
+	// holds. A shape that cannot be made keeps its old one.
+	const std::size_t shapes = records->size();
+	return physics->reworkShapes(
+		[physics, body, records] {
+			std::vector<b2Fixture*> replaced;
+			for (const std::unique_ptr<SScaledFixture>& record : *records)
+				if (physics->createFixture(body, record->def))
+					replaced.push_back(record->old);
+			for (b2Fixture* old : replaced)
+				physics->destroyFixture(body, old);
+		},
+		shapes, bodyShapes);
 }
 
 } // namespace orv

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include <box2d/box2d.h>
 
+#include "base/Refusal.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
@@ -480,6 +482,59 @@ TEST_F(SceneObjectPhysicsTest, ChainsScaleToo)
 	ASSERT_EQ(scaled->m_count, 4);
 	EXPECT_EQ(scaled->m_vertices[2], b2Vec2(2, 2));
 	EXPECT_EQ(scaled->m_vertices[3], b2Vec2(0, 0));
+}
+
+// Remaking shapes walks the body's shapes for each one, and each taken away
+// walks the ones made before it: scaling a body of 256 shapes 128 times in a
+// contact callback made the queue run for 1.6 s after every step, and one
+// scaling of a level's body of 16,384 shapes took 1.8 s.
+TEST_F(SceneObjectPhysicsTest, ScalingIsBoundedByTheShapesItWalks)
+{
+	forgetRefusals();
+	const auto radii = [this](const CSceneObject* object) {
+		std::vector<float> out;
+		for (const b2Fixture* f : fixtures(object))
+			out.push_back(static_cast<const b2CircleShape*>(f->GetShape())->m_radius);
+		return out;
+	};
+	const auto circles = [this](CSceneObject* object, std::size_t count) {
+		b2CircleShape circle;
+		circle.m_radius = 0.5f;
+		b2FixtureDef def;
+		def.shape = &circle;
+		def.density = 1.0f;
+		for (std::size_t i = 0; i < count; ++i)
+			ASSERT_TRUE(physics->createFixture(object->Physics.body, def));
+	};
+
+	// Within a contact callback each scaling waits as a whole, and those past
+	// the bound are refused as a whole: no shape is lost or half scaled.
+	CSceneObject* object = make(1);
+	object->Physics.setType(EBT_DYNAMIC);
+	circles(object, 256);
+	physics->runWhenUnlocked([&] {
+		ASSERT_TRUE(physics->isLocked());
+		for (int i = 0; i < 128; ++i)
+			object->setScale(i % 2 ? vector2df(1, 1) : vector2df(2, 2));
+	});
+	EXPECT_EQ(countRefusals("script: physics work waiting"), 63u) << "a scaling to the scale it has asks for nothing";
+	const std::vector<float> waited = radii(object);
+	ASSERT_EQ(waited.size(), 256u);
+	EXPECT_EQ(std::count(waited.begin(), waited.end(), 1.0f), 256) << "three of the scalings were made";
+	EXPECT_EQ(object->getScale(), vector2df(2, 2)) << "a refused scaling leaves the object as it was";
+
+	// At once, a body of a few hundred shapes scales; a body of a level's
+	// many keeps its shapes.
+	object->setScale(vector2df(3, 3));
+	EXPECT_EQ(radii(object), std::vector<float>(256, 1.5f));
+	EXPECT_EQ(object->getScale(), vector2df(3, 3));
+	CSceneObject* large = make(2);
+	circles(large, 1024);
+	large->setScale(vector2df(2, 2));
+	EXPECT_EQ(radii(large), std::vector<float>(1024, 0.5f));
+	EXPECT_EQ(large->getScale(), vector2df(1, 1));
+	EXPECT_EQ(countRefusals("script: physics shapes remade"), 1u);
+	forgetRefusals();
 }
 
 // Each call here reaches a Box2D assert unless the guards catch it.

@@ -213,4 +213,20 @@ TEST_F(ShapeBounds, ChangesThatWaitForTheWorldAreBounded)
 	EXPECT_EQ(ran, CPhysicsManager::MAX_QUEUED_CHANGES + 1);
 }
 
+// Each change of a body walks its shapes: what waits is weighed by them, so a
+// body of many shapes changed in a loop waits a few times, not 65,536.
+TEST_F(ShapeBounds, ChangesThatWaitAreWeighedByTheShapesOfTheirBody)
+{
+	b2Body* large = body(b2Vec2(0, 0));
+	addCircles(large, 1023);
+	const std::size_t asked = 10000;
+	physics->runWhenUnlocked([&] {
+		for (std::size_t i = 0; i < asked; ++i)
+			physics->setFixedRotation(large, i % 2 == 0);
+	});
+	const std::size_t waited = CPhysicsManager::MAX_QUEUED_WORK / 1024;
+	EXPECT_EQ(countRefusals("script: physics work waiting"), asked - waited);
+	EXPECT_EQ(linesWith("the changes waiting for the step to end would walk more than 1048576 collision shapes"), 1u);
+}
+
 } // namespace
