@@ -81,6 +81,7 @@ CPhysicsManager::CPhysicsManager()
 	WorldSerial = ++lastSerial;
 	World = new b2World(b2Vec2(0.0f, 0.0f));
 	World->SetContactListener(this);
+	World->SetContactFilter(&ContactBound);
 }
 
 CPhysicsManager::~CPhysicsManager()

@@ -14,6 +14,7 @@
 #include <vector3d.h>
 
 #include "world/CPhysicsContactListener.h"
+#include "world/ContactBound.h"
 
 namespace irr {
 namespace video {
@@ -209,6 +210,7 @@ private:
 	PhysicsContactCallback OnBegin = nullptr;
 	PhysicsContactCallback OnEnd = nullptr;
 	PhysicsSolveCallback OnSolve = nullptr;
+	CContactBound ContactBound;
 	b2World* World = nullptr;
 	irr::u64 WorldSerial;
 	irr::f32 Accumulator = 0.0f;

@@ -85,7 +85,8 @@ b2Body* SSceneObjectPhysics::getLiveBody() const
 	return physics && physics->isLiveBody(body) ? body : nullptr;
 }
 
-EShapeRoom SSceneObjectPhysics::addFittedShape(const b2Shape& shape, f32 density, f32 friction, f32 restitution)
+EShapeRoom SSceneObjectPhysics::addFittedShape(
+	const b2Shape& shape, f32 density, f32 friction, f32 restitution, std::size_t perObject)
 {
 	b2Body* live = getLiveBody();
 	if (!live)
@@ -94,7 +95,7 @@ EShapeRoom SSceneObjectPhysics::addFittedShape(const b2Shape& shape, f32 density
 	// Levels load between steps; one asked for inside a step waits for its end.
 	if (!physics->isLocked())
 	{
-		const EShapeRoom room = findShapeRoom(*live, shape, MAX_WORLD_SHAPES);
+		const EShapeRoom room = findShapeRoom(*live, shape, perObject);
 		if (room != ESR_FITS)
 			return room;
 	}

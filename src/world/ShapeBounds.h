@@ -26,6 +26,9 @@ const std::size_t MAX_SHAPES_PER_OBJECT = 256;
 const std::size_t MAX_WORLD_SHAPES = 65536;
 //! Fixtures of other bodies that a shape placed or moved may lie on.
 const std::size_t MAX_STACKED_SHAPES = 1024;
+//! Contacts in the physics world (ContactBound.h): each is about 230 bytes
+//! and looked at every step, and one that touches is solved as well.
+const std::size_t MAX_WORLD_CONTACTS = 65536;
 
 //! Which bound a new shape would pass.
 enum EShapeRoom

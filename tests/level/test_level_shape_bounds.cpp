@@ -1,5 +1,6 @@
-// A level's collision shapes keep to the world's bound on shapes: shapes past
-// it are skipped with one line, and the rest of the level loads. A level of
+// A level's collision shapes keep to the bounds on shapes, the world's and
+// one object's: shapes past one are skipped with one line, and the rest of
+// the level loads. A level of
 // many objects keeps them all: they take their places as the world syncs them.
 
 #include <functional>
@@ -59,7 +60,9 @@ TEST_F(LevelTest, ShapesPastTheWorldsBoundsAreSkippedWithOneLine)
 	};
 	const Case cases[] = {
 		{"many objects in their places", [] {}, objectsInARow(1100), 1100, nullptr},
-		{"one object of many shapes on one spot", [] {}, objectsWithCircles(1, 2000, "0 0"), 2000, nullptr},
+		// Each would be paired with every other as the world steps.
+		{"one object of many shapes on one spot", [] {}, objectsWithCircles(1, 2000, "0 0"), MAX_STACKED_SHAPES,
+			"collision shapes past the object's 1024 are skipped."},
 		{"a world nearly full",
 			[&filler] {
 				CPhysicsManager* physics = CPhysicsManager::getInstance();

@@ -195,6 +195,21 @@ TEST_F(ShapeBounds, ShapesPiledInOnePlaceAreTakenAwayAsTheWorldSteps)
 	}
 }
 
+// Piles each within the bound on stacked shapes still make a contact for
+// every two shapes in them: the world holds a bounded number, and shapes past
+// it pass through each other.
+TEST_F(ShapeBounds, TheWorldsContactsAreBounded)
+{
+	for (int i = 0; i < 3; ++i)
+		pile(b2Vec2(100.0f * static_cast<float>(i), 0.0f), 256);
+	for (const std::unique_ptr<b2Body*>& made : bodies)
+		physics->setType(*made, b2_dynamicBody);
+	physics->update(0.02f);
+	EXPECT_EQ(static_cast<std::size_t>(physics->getWorld()->GetContactCount()), MAX_WORLD_CONTACTS);
+	EXPECT_EQ(
+		linesWith("Collision shapes that meet pass through each other while the world holds 65536 contacts."), 1u);
+}
+
 // A script inside a contact callback may ask for changes in a loop: what
 // waits for the step is bounded, and the rest is refused with one line.
 TEST_F(ShapeBounds, ChangesThatWaitForTheWorldAreBounded)
