@@ -206,9 +206,9 @@ bool CPhysicsManager::reworkShapes(std::function<void()> remake, std::size_t sha
 	// Each shape made walks the body's shapes; each taken away walks them,
 	// the shapes remade with it and, while the world is locked, the shapes
 	// queued to be made before it.
+	// Both counts are of one body's shapes, within the world's bound.
 	const std::size_t shapesBefore = isLocked() ? QueuedShapes : 0;
-	const std::size_t work = shapes > MAX_QUEUED_WORK ? MAX_QUEUED_WORK + 1
-													  : shapes * (2 + 2 * bodyShapes + shapes + shapesBefore);
+	const std::size_t work = shapes * (2 + 2 * bodyShapes + shapes + shapesBefore);
 	if (!isLocked())
 	{
 		if (work > MAX_QUEUED_WORK)
