@@ -71,7 +71,8 @@ const SEngineLaunch& CGameEngine::getLaunch()
 }
 
 CGameEngine::CGameEngine()
-	: Online(0)
+	: Limits(getLaunch().limits)
+	, Online(0)
 	, PlayerObject(nullptr)
 	, PlayReceiver(nullptr)
 	, GameRunning(0)

@@ -11,6 +11,7 @@
 #include <irrString.h>
 #include <irrTypes.h>
 
+#include "base/ClientLimits.h"
 #include "base/packet.h"
 #include "engine/CEngineNetHost.h"
 #include "engine/CIniFile.h"
@@ -68,6 +69,9 @@ struct SEngineLaunch
 	irr::core::stringw programDirectory;
 	//! The real device gets the null driver: nothing is drawn, no display needed.
 	bool nullDevice = false;
+	//! The limits the engine and every part it makes hold to: the ledger's,
+	//! unless a test wants one reached quickly.
+	SClientLimits limits;
 };
 
 //! The application object: the device, the settings, the network state, the
@@ -104,6 +108,8 @@ public:
 	void render();
 
 	irr::IrrlichtDevice* getDevice() const override { return Device; }
+	//! The limits it was made with (SEngineLaunch::limits).
+	const SClientLimits& getLimits() const { return Limits; }
 	irr::video::IVideoDriver* getVideoDriver() const { return VideoDriver; }
 	CIniFile& getSettings() { return Settings; }
 	//! [Physics] debug_draw is exactly "on"; read afresh on every call.
@@ -299,6 +305,7 @@ private:
 	void destroyScripts();
 	void runCreatedNow(CSceneObject* object, script::SScriptBinding* binding);
 
+	const SClientLimits Limits;
 	CIniFile Settings;
 	irr::u8 Online;
 	CSceneObject* PlayerObject;
