@@ -50,8 +50,14 @@ enum ELimit
 	// script/bindings
 
 	// script
+	EL_SCRIPT_SOURCE_BYTES,
 
 	// world
+	EL_WORLD_OBJECT_BYTES,
+	EL_SHAPES_PER_OBJECT,
+	EL_LEVEL_OBJECT_SHAPES,
+	EL_WORLD_SHAPES,
+	EL_STACKED_SHAPES,
 
 	// scene
 
@@ -128,6 +134,34 @@ constexpr LimitLedger makeLimitLedger()
 		"Four of the largest arrays, eight of the longest strings, some hundred times what a game's scripts "
 		"hold, and little enough that the client stays well within a desktop's memory whatever its scripts "
 		"do."};
+
+	// script
+	r[EL_SCRIPT_SOURCE_BYTES] = {"Script code of one module", 160 * KiB, ELU_BYTES, ELP_AUTHORS | ELP_SERVERS, "",
+		"What one module's code may be, wherever it comes from (a level's script file, a server's packet, a "
+		"class definition): the compiler's time and memory grow with it, and this is some ten times the code "
+		"of a large game's module."};
+
+	// world
+	r[EL_WORLD_OBJECT_BYTES] = {"What an object counts against the world's memory", 8 * KiB, ELU_BYTES, ELP_NONE, "",
+		"With its script module, body and scene node an object holds about this much: a level of 65,536 "
+		"plain objects takes 440 MiB."};
+	r[EL_SHAPES_PER_OBJECT] = {"Collision shapes a script or a server gives one object", 256, ELU_COUNT,
+		ELP_AUTHORS | ELP_SERVERS, "",
+		"Every shape costs the broad phase each step, and an object's shapes are walked whenever its body "
+		"changes; a game's objects have a handful."};
+	r[EL_LEVEL_OBJECT_SHAPES] = {"Collision shapes a level writes for one object", 1024, ELU_COUNT, ELP_AUTHORS,
+		"further ones are skipped (a tile map's blocking tiles have the world's bound)",
+		"A level's shapes of one object may all lie on one spot, and Box2D pairs each with every other as "
+		"the world steps: 16,384 on one spot made a step of 18 s, or ended the client."};
+	r[EL_WORLD_SHAPES] = {"Collision shapes in the world (levels, scripts and the server together)", 65536,
+		ELU_COUNT, ELP_AUTHORS | ELP_SERVERS, "a level's shapes past it are skipped",
+		"Every shape costs the broad phase each step; this lies far beyond any game."};
+	r[EL_STACKED_SHAPES] = {"Collision shapes of other objects in one place", 1024, ELU_COUNT,
+		ELP_AUTHORS | ELP_SERVERS,
+		"a shape made or moved that lies on more of them is taken away as the world next steps",
+		"Shapes piled in one place cost the square of their number: Box2D pairs each shape it has not "
+		"placed yet with every one it overlaps before it looks at whether the two can collide (16,000 "
+		"circles on one spot took 12 s and 1.8 GB in the next step)."};
 
 	return r;
 }
