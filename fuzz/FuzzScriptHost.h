@@ -19,10 +19,12 @@ namespace orv::fuzz {
 class CFuzzScriptHost
 {
 public:
-	//! The world's script API and callbacks; `addApi`, when given, adds
-	//! natives of the fuzzer's own.
-	explicit CFuzzScriptHost(void (*addApi)(AngelScript::asIScriptEngine*) = nullptr)
-		: Scripts(nullptr, script::registerWorldAPI)
+	//! The world's script API and callbacks, every input with the run's and
+	//! the frame's script time given; `addApi`, when given, adds natives of
+	//! the fuzzer's own.
+	CFuzzScriptHost(irr::u32 runMs, irr::u32 frameMs, void (*addApi)(AngelScript::asIScriptEngine*) = nullptr)
+		: Scripts(nullptr, SClientLimits().set(EL_SCRIPT_RUN_MS, runMs).set(EL_SCRIPT_FRAME_MS, frameMs),
+			  script::registerWorldAPI)
 	{
 		script::registerScriptCallbacks(Scripts, nullptr);
 		if (addApi)
@@ -31,9 +33,6 @@ public:
 	}
 
 	script::CScriptManager& scripts() { return Scripts; }
-
-	//! Every input starts with the same budgets.
-	void beginInput(irr::u32 runMs, irr::u32 frameMs) { Scripts.setBudgets(runMs, frameMs); }
 
 	//! Takes out what the input built: its objects and classes, their
 	//! modules and whatever their scripts still held. An engine module left
@@ -51,7 +50,7 @@ public:
 			__builtin_trap();
 		// The engine keeps some memory for its next builds, never a share of
 		// the scripts' bound that the next input would miss.
-		if (script::scriptMemoryInUse() > HeldAtStart + script::SCRIPT_MEMORY_BYTES / 8)
+		if (script::scriptMemoryInUse() > HeldAtStart + Scripts.getLimits()[EL_SCRIPT_MEMORY_BYTES] / 8)
 			__builtin_trap();
 		forgetRefusals();
 	}

@@ -14,9 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-	static orv::fuzz::CFuzzScriptHost host;
 	// Initialisers that spin end soon.
-	host.beginInput(50, 50);
+	static orv::fuzz::CFuzzScriptHost host(50, 50);
 	const std::string code(reinterpret_cast<const char*>(data), size);
 	auto* client = new orv::script::CScriptModule("client", &host.scripts(), orv::script::ESMK_ENGINE);
 	client->load(irr::core::ustring16(code.c_str()), "main");

@@ -51,9 +51,8 @@ void addDeliverTo(AngelScript::asIScriptEngine* engine)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-	static fuzz::CFuzzScriptHost host(addDeliverTo);
+	static fuzz::CFuzzScriptHost host(20, 20, addDeliverTo);
 	script::CScriptManager& scripts = host.scripts();
-	host.beginInput(20, 20);
 	CObjectManager::getInstance()->getObjectClass(&scripts, "blank");
 
 	std::vector<std::string> codes(1);

@@ -34,7 +34,7 @@ struct SWorld
 {
 	SWorld()
 	{
-		scripts = new script::CScriptManager(nullptr, script::registerWorldAPI);
+		scripts = new script::CScriptManager(nullptr, SClientLimits(), script::registerWorldAPI);
 		script::registerScriptCallbacks(*scripts, nullptr);
 		blank = CObjectManager::getInstance()->getObjectClass(scripts, "blank");
 		blank->getModule()->load(EMPTY_UPDATE, "main");

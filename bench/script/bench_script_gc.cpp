@@ -79,23 +79,22 @@ double millisecondsSince(Clock::time_point start)
 
 struct SShapes
 {
-	SShapes() : scripts(nullptr)
+	// The bounds scripts meet in the client are what is measured here, not
+	// what stops them.
+	SShapes()
+		: scripts(nullptr,
+			  SClientLimits()
+				  .set(EL_SCRIPT_RUN_MS, 600000)
+				  .set(EL_SCRIPT_FRAME_MS, 600000)
+				  .set(EL_SCRIPT_MEMORY_BYTES, 1ull << 40)
+				  .set(EL_SCRIPT_COLLECTED_OBJECTS, 1u << 30))
 	{
-		// The bounds scripts meet in the client are what is measured here.
-		scripts.setBudgets(600000, 600000);
-		script::setScriptMemoryBound(1ull << 40);
-		script::setCollectedScriptObjectsBound(1u << 30);
 		module = scripts.getModule("shapes");
 		module->load(SHAPES, "shapes");
 		context = scripts.getEngine()->CreateContext();
 		before = gcObjects();
 	}
-	~SShapes()
-	{
-		context->Release();
-		script::setScriptMemoryBound(0);
-		script::setCollectedScriptObjectsBound(0);
-	}
+	~SShapes() { context->Release(); }
 
 	void call(const char* declaration, irr::u32 n)
 	{

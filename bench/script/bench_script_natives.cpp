@@ -34,7 +34,7 @@
 #include "scene/FrameSound.h"
 #include "script/api/CGUIEngine.h"
 #include "script/api/CGUIStaticText.h"
-#include "script/api/GUIBounds.h"
+#include "base/Limits.h"
 #include "support/FreshEngine.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
@@ -90,26 +90,28 @@ void benchGUI(CGameEngine& engine)
 	unbounded->remove();
 
 	gui::CGUIEngine* guiEngine = gui::CGUIEngine::getInstance();
-	const std::size_t each = gui::GUI_MAX_TEXTS / gui::GUI_MAX_ELEMENTS;
+	const std::size_t elements = limitOf(EL_GUI_ELEMENTS);
+	const std::size_t textCharacters = limitOf(EL_GUI_TEXT_CHARACTERS);
+	const std::size_t each = limitOf(EL_GUI_TEXTS_CHARACTERS) / elements;
 	std::string words;
 	while (words.size() < each)
 		words += "word ";
 	words.resize(each);
 	start = Clock::now();
-	for (std::size_t i = 0; i < gui::GUI_MAX_ELEMENTS; ++i)
+	for (std::size_t i = 0; i < elements; ++i)
 		guiEngine->createStaticText(irr::core::ustring16(words.c_str()), box)->drop();
 	const double madeAll = msSince(start);
 	std::printf("GUI, %zu texts of %zu characters (the most the bounds allow): made in %.1f ms, a frame draws them "
 				"in %.1f ms\n",
-		gui::GUI_MAX_ELEMENTS, each, madeAll, guiFrameMs(gui));
+		elements, each, madeAll, guiFrameMs(gui));
 	guiEngine->clear();
 
-	std::string one(gui::GUI_MAX_TEXT, 'x');
+	std::string one(textCharacters, 'x');
 	for (std::size_t i = 80; i < one.size(); i += 81)
 		one[i] = ' ';
 	guiEngine->createStaticText(irr::core::ustring16(one.c_str()), box)->drop();
 	std::printf("GUI, one text of %zu characters (the longest a text shows): a frame draws it in %.2f ms\n",
-		gui::GUI_MAX_TEXT, guiFrameMs(gui));
+		textCharacters, guiFrameMs(gui));
 	guiEngine->clear();
 }
 

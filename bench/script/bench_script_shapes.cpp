@@ -33,7 +33,7 @@
 #include "net/ReceiveWork.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptModule.h"
-#include "script/ScriptSourceGuard.h"
+#include "script/guard/ScriptSourceGuard.h"
 #include "script/api/ScriptCallbackTable.h"
 #include "script/api/WorldAPI.h"
 #include "support/InChild.h"
@@ -144,7 +144,7 @@ std::string guardAnswer(script::CScriptManager& scripts, const SShape& shape, co
 	std::unordered_set<std::string> held;
 	for (size_t i = 0; i < shape.Held; ++i)
 		held.insert("held" + std::to_string(i));
-	return script::checkScriptSource(scripts.getEngine(), code.data(), code.size(), &held);
+	return script::checkScriptSource(scripts.getEngine(), scripts.getLimits(), code.data(), code.size(), &held);
 }
 
 // Methods and initialised members of the mixin that every class takes in.
@@ -735,7 +735,7 @@ SFigures measure(const SShape& shape, size_t n)
 
 	SFigures figures;
 	CNullLogger logger;
-	script::CScriptManager scripts(&logger, script::registerWorldAPI);
+	script::CScriptManager scripts(&logger, SClientLimits(), script::registerWorldAPI);
 	script::registerScriptCallbacks(scripts, nullptr);
 	asIScriptEngine* engine = scripts.getEngine();
 	engine->SetMessageCallback(asFUNCTION(keepLongest), &scripts, asCALL_CDECL);
@@ -912,7 +912,7 @@ int main(int argc, char** argv)
 		messagesToShow = std::atoi(show);
 	std::printf("%-34s %9s %9s  %-8s %-12s %8s %9s %8s %6s %7s\n", "shape", "size", "bytes", "guard", "build", "cpu s",
 		"stack KiB", "peak MiB", "text", "/weight");
-	script::CScriptManager host(nullptr, script::registerWorldAPI);
+	script::CScriptManager host(nullptr, SClientLimits(), script::registerWorldAPI);
 	guardHost = &host;
 	SWorst worst;
 	for (const SShape& shape : shapes())
@@ -930,7 +930,7 @@ int main(int argc, char** argv)
 				break;
 		}
 		// The guard reads which functions the engine holds from the engine.
-		script::CScriptManager heldHost(nullptr, script::registerWorldAPI);
+		script::CScriptManager heldHost(nullptr, SClientLimits(), script::registerWorldAPI);
 		guardHost = &host;
 		if (shape.HeldFunctions > 0)
 		{

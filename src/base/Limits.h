@@ -48,9 +48,61 @@ enum ELimit
 	// scene/picture
 
 	// script/bindings
+	EL_SCRIPT_COLLECTED_OBJECTS,
+	EL_SCRIPT_COLLECT_AT_BOUND_MS,
+	EL_SCRIPT_COLLECTED_CHECK_BYTES,
+	EL_SCRIPT_COLLECT_FRAME_STEPS,
+	EL_SCRIPT_COLLECT_FRAME_SHARE,
 
 	// script
 	EL_SCRIPT_SOURCE_BYTES,
+	EL_SCRIPT_NAME_CHARACTERS,
+	EL_SCRIPT_SCOPED_NAME_CHARACTERS,
+	EL_SCRIPT_TYPE_NESTING,
+	EL_SCRIPT_DECLARATION_CHARACTERS,
+	EL_SCRIPT_BEYOND_TEXT_PER_TOKEN,
+	EL_SCRIPT_BEYOND_TEXT_TOKENS_FLOOR,
+	EL_SCRIPT_BEYOND_TEXT_BYTES_FLOOR,
+	EL_SCRIPT_DEFAULT_TOKENS,
+	EL_SCRIPT_DEFAULT_NESTING,
+	EL_SCRIPT_INITIALISER_ROUND_TOKENS,
+	EL_SCRIPT_FUNCTIONS,
+	EL_SCRIPT_LAMBDAS,
+	EL_SCRIPT_TYPES,
+	EL_SCRIPT_CLASS_MEMBERS,
+	EL_SCRIPT_FUNCTION_VARIABLES,
+	EL_SCRIPT_SWITCH_CASES,
+	EL_SCRIPT_STATEMENTS_AND_OPERATORS,
+	EL_SCRIPT_FUNCTION_TOKENS,
+	EL_SCRIPT_JUMP_SEARCH,
+	EL_SCRIPT_INHERITED_MEMBERS,
+	EL_SCRIPT_GLOBAL_ACCESSORS,
+	EL_SCRIPT_SHARED_SEARCH,
+	EL_SCRIPT_INHERITANCE_DEPTH,
+	EL_SCRIPT_OVERLOAD_MATCHES,
+	EL_SCRIPT_OVERLOAD_SCANS,
+	EL_SCRIPT_TEMPLATE_TYPES,
+	EL_SCRIPT_LIST_ITEMS,
+	EL_SCRIPT_NAMESPACES,
+	EL_SCRIPT_HELD_NAMESPACES,
+	EL_SCRIPT_NAMESPACE_SEARCH,
+	EL_SCRIPT_HELD_TYPES,
+	EL_SCRIPT_BRACKET_NESTING,
+	EL_SCRIPT_STATEMENT_NESTING,
+	EL_SCRIPT_STATEMENT_OPERATORS,
+	EL_SCRIPT_STATEMENT_CONDITIONALS,
+	EL_SCRIPT_BUILD_MESSAGES,
+	EL_SCRIPT_RUN_MS,
+	EL_SCRIPT_CALL_DEPTH,
+	EL_SCRIPT_FRAME_MS,
+	EL_SCRIPT_CLOSE_MS,
+	EL_SCRIPT_SET_ASIDE_FRAMES,
+	EL_SCRIPT_LINES_BETWEEN_LOOKS,
+	EL_SCRIPT_NESTED_OWN_RUNS,
+	EL_SCRIPT_LOAD_BUILD_MS,
+	EL_SCRIPT_NESTED_DELIVERIES,
+	EL_SCRIPT_ARRAY_BYTES,
+	EL_SCRIPT_ARRAY_OBJECTS,
 
 	// world
 	EL_WORLD_OBJECT_BYTES,
@@ -66,6 +118,14 @@ enum ELimit
 	// net
 
 	// script/api
+	EL_GUI_ELEMENTS,
+	EL_GUI_COLLECTIONS,
+	EL_GUI_TEXT_CHARACTERS,
+	EL_GUI_TEXTS_CHARACTERS,
+	EL_SCRIPT_LOG_LINE_CHARACTERS,
+	EL_SCRIPT_LOG_FRAME_LINES,
+	EL_SCRIPT_LOG_FRAME_CHARACTERS,
+	EL_WAITING_LEVELS,
 
 	// frontend
 
@@ -135,11 +195,235 @@ constexpr LimitLedger makeLimitLedger()
 		"hold, and little enough that the client stays well within a desktop's memory whatever its scripts "
 		"do."};
 
+	// script/bindings
+	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,
+		ELP_AUTHORS, "",
+		"Instances of classes that can hold one another, and arrays of them: a path-finding graph of 100 x 100 "
+		"nodes and their lists of neighbours several times over. The collector frees a chain one link per pass "
+		"over all it holds, so the links of garbage no destructor can see are let go of first "
+		"(script/bindings/ScriptCollector.h): a chain of any order then goes in one pass "
+		"(bench/script/bench_script_gc)."};
+	r[EL_SCRIPT_COLLECT_AT_BOUND_MS] = {"Collection a script meets at the bound on collected objects", 20, ELU_MS,
+		ELP_NONE, "",
+		"What the collection at that bound may take; a chain of objects with destructors that it has not freed "
+		"by then goes in the next frames."};
+	r[EL_SCRIPT_COLLECTED_CHECK_BYTES] = {"Script allocations between two looks at the collected objects", 16 * KiB,
+		ELU_BYTES, ELP_NONE, "",
+		"Every object the collector holds is an allocation of the engine's, and every line a script runs asks "
+		"whether the bound is met: the collector is asked only after some hundred objects' worth of "
+		"allocations."};
+	r[EL_SCRIPT_COLLECT_FRAME_STEPS] = {"Steps of the collector's work of one frame", 4096, ELU_COUNT, ELP_NONE, "",
+		"The collector's work of one frame is this many of its steps or a share of what it holds, whichever is "
+		"more: in turns, the walk over as many of its objects, from where the last frame stopped, with as many "
+		"steps freeing garbage; and, once the walk went round, steps of its search for circles. A chain is "
+		"freed a few frames after scripts let go of it, whether or not they make more, and circles some frames "
+		"later, at a cost that grows with what the collector holds, never with the shape of the garbage."};
+	r[EL_SCRIPT_COLLECT_FRAME_SHARE] = {"Share of the collected objects one frame's collection walks (one in so many)",
+		8, ELU_COUNT, ELP_NONE, "",
+		"The other measure of the collector's work of one frame (see its steps): whichever of the two is "
+		"more."};
+
 	// script
 	r[EL_SCRIPT_SOURCE_BYTES] = {"Script code of one module", 160 * KiB, ELU_BYTES, ELP_AUTHORS | ELP_SERVERS, "",
 		"What one module's code may be, wherever it comes from (a level's script file, a server's packet, a "
 		"class definition): the compiler's time and memory grow with it, and this is some ten times the code "
-		"of a large game's module."};
+		"of a large game's module. Ordinary code builds at about 0.35 s and 16 MiB a MB; within the other "
+		"bounds of the compile guard the costliest shapes take up to 340 bytes of memory a byte of code (a "
+		"function of nothing but errors, or of `x += 1;`), so 160 KiB stay near 55 MiB. A 5,000-line script "
+		"of ordinary functions is 122 KB. Each bound of the compile guard below was found by building code "
+		"of its shape at growing sizes (bench/script/bench_script_shapes.cpp) and is set where any code "
+		"within all of them builds in well under half a second and 64 MiB."};
+	r[EL_SCRIPT_NAME_CHARACTERS] = {"Characters of a name in script code", 64, ELU_CHARACTERS, ELP_AUTHORS, "",
+		"Longer type names fail an assertion in the compiler (at 100), and names reach the compiler's "
+		"formatted texts."};
+	r[EL_SCRIPT_SCOPED_NAME_CHARACTERS] = {
+		"Characters of a script name with its scope (`a::b::c`), and of namespaces declared in one another "
+		"together",
+		128, ELU_CHARACTERS, ELP_NONE, "",
+		"Like a name, a name with its scope reaches the compiler's formatted texts."};
+	r[EL_SCRIPT_TYPE_NESTING] = {"Levels of a script type in templates and `[]` (`array<array<int>>` is 2)", 8,
+		ELU_COUNT, ELP_NONE, "", "Each level costs the compiler about twice the one before."};
+	r[EL_SCRIPT_DECLARATION_CHARACTERS] = {
+		"What one script declaration or call prints as (its types, names and default arguments; for a call, "
+		"the types its arguments may have)",
+		960, ELU_CHARACTERS, ELP_NONE, "",
+		"What the compiler would write for one declaration or call, judged from its parameters or arguments, "
+		"the longest type the module can print and its default arguments; its formatter breaks at 1,023 "
+		"characters. About 15 parameters or 18 arguments."};
+	r[EL_SCRIPT_BEYOND_TEXT_PER_TOKEN] = {
+		"What the compiler repeats beyond the text (defaults, mixins, initialisers), times the code", 16, ELU_COUNT,
+		ELP_AUTHORS, "",
+		"What the compiler does beyond the text, where a few lines may cost as much as a whole module "
+		"(defaults, initialisers tried again, what mixins and constructors repeat): besides its own bound, "
+		"at most this many for each token (byte) of the code and a floor more, so that small code builds "
+		"about as fast as its size says: a server's script packets are weighed by their size."};
+	r[EL_SCRIPT_BEYOND_TEXT_TOKENS_FLOOR] = {"Tokens the compiler may repeat beyond the text of the smallest code",
+		4096, ELU_COUNT, ELP_NONE, "",
+		"What code of any size may make the compiler repeat beyond the text, beside so many for each of its "
+		"tokens (see that row)."};
+	r[EL_SCRIPT_BEYOND_TEXT_BYTES_FLOOR] = {"Bytes the compiler may repeat beyond the text of the smallest code",
+		4 * r[EL_SCRIPT_BEYOND_TEXT_TOKENS_FLOOR].value, ELU_BYTES, ELP_NONE, "",
+		"The same floor counted in bytes, at four bytes a token (16 KiB), for what mixins and constructors "
+		"repeat of the code's text."};
+	r[EL_SCRIPT_DEFAULT_TOKENS] = {"Tokens of default arguments all calls of one script module compile", 65536,
+		ELU_COUNT, ELP_NONE, "",
+		"A call compiles the default arguments of what it calls, and those of the calls in them: the defaults "
+		"themselves' calls are counted too."};
+	r[EL_SCRIPT_DEFAULT_NESTING] = {"Script defaults calling functions with defaults, deep", 16, ELU_COUNT, ELP_NONE,
+		"", "How deep such calls go; each level compiles the defaults of the next again."};
+	r[EL_SCRIPT_INITIALISER_ROUND_TOKENS] = {
+		"Tokens of the global initialisers of one script module for each round of the compiler after the "
+		"first",
+		65536, ELU_COUNT, ELP_NONE, "",
+		"Global variables whose initialisers name other globals are tried in rounds until their order works "
+		"out: the tokens of all initialisers for each round after the first."};
+	r[EL_SCRIPT_FUNCTIONS] = {
+		"Functions of one script module (methods, accessors, lambdas, imports and funcdefs among them)", 4096,
+		ELU_COUNT, ELP_AUTHORS, "",
+		"The compiler registers them one by one, each time looking through those it has, so its time grows "
+		"with the square of their count."};
+	r[EL_SCRIPT_LAMBDAS] = {"Lambdas of one script module", 1024, ELU_COUNT, ELP_NONE, "",
+		"Registered one by one as functions are, looking through those there are."};
+	r[EL_SCRIPT_TYPES] = {"Types of one script module (classes, interfaces, enums, funcdefs, typedefs)", 1024,
+		ELU_COUNT, ELP_NONE, "", "Registered one by one, each looking through those there are."};
+	r[EL_SCRIPT_CLASS_MEMBERS] = {"Members of one script class (with those its mixins bring)", 512, ELU_COUNT, ELP_NONE,
+		"", "Registered one by one, each looking through the class's others."};
+	r[EL_SCRIPT_FUNCTION_VARIABLES] = {"Variables of one script function", 1024, ELU_COUNT, ELP_AUTHORS, "",
+		"Registered one by one, each looking through the function's others."};
+	r[EL_SCRIPT_SWITCH_CASES] = {"Cases of one script switch", 512, ELU_COUNT, ELP_NONE, "",
+		"Registered one by one, each looking through the switch's others."};
+	r[EL_SCRIPT_STATEMENTS_AND_OPERATORS] = {"Statements (each `;`) and operators of one script module", 20480,
+		ELU_COUNT, ELP_NONE, "",
+		"The compiler spends up to 17 us on each (strings added or passed by value, a message for each "
+		"error), whatever functions they are in, so 20480 stay near 0.36 s. 160 KiB of ordinary game code has "
+		"about 15,000."};
+	r[EL_SCRIPT_FUNCTION_TOKENS] = {
+		"Tokens of one script function (a constructor's with the member initialisers it compiles)", 32768, ELU_COUNT,
+		ELP_AUTHORS, "",
+		"The compiler holds the whole function's parse and code as it builds, up to 660 bytes and 7 us a "
+		"token (`s = s + 1 + s;` of strings), so 32768 tokens stay near 21 MiB and 0.22 s. A function of "
+		"3,000 ordinary lines is about as long."};
+	r[EL_SCRIPT_JUMP_SEARCH] = {
+		"Jumps in one script function: its tokens times its loops, `return`s, `break`s and `continue`s, and "
+		"the tokens each `if` and loop holds",
+		irr::u64(1) << 23, ELU_WORK, ELP_NONE, "",
+		"The compiler looks for where each loop, `return`, `break` and `continue` jumps through the whole "
+		"function, and each `if` or loop jumps over the tokens it holds: over one function, its tokens times "
+		"the first kind and the tokens held by each of the second, at up to 27 ns a token. A thousand `else "
+		"if` stay at half of it."};
+	r[EL_SCRIPT_INHERITED_MEMBERS] = {"Members of each script class with those it inherits, squared, over all classes",
+		irr::u64(1) << 22, ELU_WORK, ELP_NONE, "",
+		"A derived class copies the members it inherits and looks through them for each of its own: the "
+		"members of each class with those it inherits, squared and summed over the classes, at up to 35 ns "
+		"each. A base of 200 members with 100 classes derived from it stays within."};
+	r[EL_SCRIPT_GLOBAL_ACCESSORS] = {
+		"Property accessors outside script classes (functions declared `property`, accessors of virtual "
+		"properties)",
+		512, ELU_COUNT, ELP_NONE, "",
+		"The compiler compares each with every function of the module (1024 of them among 4096 functions add "
+		"0.16 s). A class's are held by the bound on its members."};
+	r[EL_SCRIPT_SHARED_SEARCH] = {
+		"Script functions declared `shared` or `external`, times the script functions of all code the engine "
+		"holds",
+		irr::u64(1) << 23, ELU_WORK, ELP_NONE, "",
+		"Such a function is looked for among every script function the engine holds, of all modules (16 ns "
+		"each), this module's included. 4096 shared functions among 64,000 took 5.7 s."};
+	r[EL_SCRIPT_INHERITANCE_DEPTH] = {"Script classes and interfaces derived from one another, deep", 64, ELU_COUNT,
+		ELP_NONE, "", "Checking an interface chain costs about its depth to the fourth power."};
+	r[EL_SCRIPT_OVERLOAD_MATCHES] = {"Script calls times the overloads of their name", 262144, ELU_WORK, ELP_NONE, "",
+		"Every call, and every operator on an object, is matched against each function of its name: calls "
+		"times overloads, over the module."};
+	r[EL_SCRIPT_OVERLOAD_SCANS] = {"Script calls' overload matches times the methods of the widest class",
+		irr::u64(1) << 24, ELU_WORK, ELP_NONE, "",
+		"Each match of an object looks through the methods of its class for a conversion (about 40 ns each). "
+		"261,120 matches through a class of 500 methods took 6.6 s."};
+	r[EL_SCRIPT_TEMPLATE_TYPES] = {"Distinct script template types (`array<T>`, `T[]`)", 256, ELU_COUNT, ELP_NONE, "",
+		"Each instance takes about 24 KB."};
+	r[EL_SCRIPT_LIST_ITEMS] = {"Items of the initialiser lists of one script module (sub-lists included)", 16384,
+		ELU_COUNT, ELP_NONE, "", "An item of a list of lists takes up to 2.6 KB as it builds."};
+	r[EL_SCRIPT_NAMESPACES] = {"Namespaces one script module declares", 256, ELU_COUNT, ELP_AUTHORS, "",
+		"The engine keeps each until it ends and finds one by its name by looking through all it holds."};
+	r[EL_SCRIPT_HELD_NAMESPACES] = {"Namespaces all script code declares while the client runs", 4096, ELU_COUNT,
+		ELP_AUTHORS, "the script engine keeps each until the client closes",
+		"The engine keeps each until it ends and finds one by its name by looking through all it holds."};
+	r[EL_SCRIPT_NAMESPACE_SEARCH] = {
+		"Scoped script names (`a::b`) and names in namespaces nested in another, times the namespaces held",
+		irr::u64(1) << 19, ELU_WORK, ELP_NONE, "",
+		"Scoped names and the names of code in namespaces nested in another are looked up by looking through "
+		"every namespace the engine holds."};
+	r[EL_SCRIPT_HELD_TYPES] = {"Types (classes, interfaces, enums and typedefs) the code of all modules declares", 4096,
+		ELU_COUNT, ELP_AUTHORS, "past it no module builds until code that holds some is replaced or goes",
+		"Each type a build declares looks through every type the engine holds, and a module's discard through "
+		"them again, so builds and the close grow with the square of the types held. Past this, with a "
+		"module's own types more, the slowest build measured (shared classes of other modules) takes about "
+		"0.4 s and the close about 0.5 s; games declare some tens."};
+	r[EL_SCRIPT_BRACKET_NESTING] = {"Brackets (`()`, `[]`, `{}`) nested in script code", 256, ELU_COUNT, ELP_AUTHORS,
+		"",
+		"The compiler recurses on the native stack once per level of nested brackets, so a few KB of such code "
+		"overflow the stack."};
+	r[EL_SCRIPT_STATEMENT_NESTING] = {"Script statements nested (chained `else if`s count as nested)", 1024, ELU_COUNT,
+		ELP_NONE, "",
+		"What the compiler recurses through at any point of the code: brackets, statements in one another "
+		"(`else if`, `if (c) if (c)`) and the operators of the statements around; a few KB of such code "
+		"overflow the native stack."};
+	r[EL_SCRIPT_STATEMENT_OPERATORS] = {"Operators of one script statement", 256, ELU_COUNT, ELP_NONE, "",
+		"The compiler recurses once per operator of an expression (`a = a = ...`), and its time grows much "
+		"faster than the code for long expressions."};
+	r[EL_SCRIPT_STATEMENT_CONDITIONALS] = {"Conditional operators (`?:`) of one script statement", 64, ELU_COUNT,
+		ELP_NONE, "",
+		"Among the operators, each costs far more: the compiler's time grows much faster than the "
+		"code for chains of `?:`."};
+	r[EL_SCRIPT_BUILD_MESSAGES] = {"Messages of the compiler one script build logs", 64, ELU_COUNT, ELP_NONE,
+		"one line counts the rest",
+		"Code of nothing but errors has one for each statement, tens of thousands in a module."};
+	r[EL_SCRIPT_RUN_MS] = {"One script call, one module's build (its globals' initialisers included) and one "
+						   "`Created` call, each",
+		1000, ELU_MS, ELP_AUTHORS,
+		"script time: the client's processor time, the work the call asks for included; a build and a "
+		"`Created` have theirs of their own",
+		"The game waits for every callback, so a run that takes longer is aborted and the frame goes on "
+		"without it."};
+	r[EL_SCRIPT_CALL_DEPTH] = {"Script calls nested in one script call", 3000, ELU_COUNT, ELP_AUTHORS,
+		"\"Stack overflow\" beyond",
+		"Endless recursion ends in a \"Stack overflow\" exception. Low enough that a script reaches it well "
+		"within the run's time (a call costs more the deeper the stack), high enough for any recursion that "
+		"game code needs."};
+	r[EL_SCRIPT_FRAME_MS] = {"Script work of one frame", 250, ELU_MS, ELP_AUTHORS,
+		"of script time; the running script is aborted and the frame's further callbacks are skipped",
+		"Script time all runs of one frame may take together, within the work of one frame."};
+	r[EL_SCRIPT_CLOSE_MS] = {"Script work of the close", 2000, ELU_MS, ELP_AUTHORS,
+		"of script time in all; the rest is dropped without running",
+		"Script time all script work of the close may take together (destructors of what scripts held)."};
+	r[EL_SCRIPT_SET_ASIDE_FRAMES] = {"Frames in a row a module's runs may run out of time", 3, ELU_COUNT, ELP_NONE,
+		"the module is set aside until it is given new code",
+		"Frames in a row in which a module's runs ran out of time before the module is set aside: a module "
+		"that runs out every frame would spend each frame's script time."};
+	r[EL_SCRIPT_LINES_BETWEEN_LOOKS] = {"Line callbacks of all script runs between two looks at the clock", 256,
+		ELU_COUNT, ELP_NONE, "",
+		"Reading the processor clock is a system call (about 200 ns), as dear as a short callback itself: a "
+		"run past its budget goes on for at most this many loop rounds or calls."};
+	r[EL_SCRIPT_NESTED_OWN_RUNS] = {"Script runs with a time of their own nested in one another", 8, ELU_COUNT,
+		ELP_NONE, "one more waits for a later frame",
+		"A level whose objects load levels from Created nests this deep at most, however many levels the "
+		"package has."};
+	r[EL_SCRIPT_LOAD_BUILD_MS] = {
+		"Building the code one level load asks for (its objects' and classes' scripts, its includes' too), or "
+		"one class definitions file",
+		5000, ELU_MS, ELP_AUTHORS, "of script time in all; the load's further code is refused with one line",
+		"Each build is bounded, but a level of many objects with large scripts built for half a minute in one "
+		"call, and a file of many classes with large scripts for 20 s. A level of a thousand objects with "
+		"ordinary scripts builds in about a second."};
+	r[EL_SCRIPT_NESTED_DELIVERIES] = {"Script callbacks delivered into a running one, one inside the other", 32,
+		ELU_COUNT, ELP_NONE, "further ones are dropped, said once per code the module is given",
+		"A script that keeps sending events to itself would otherwise recurse until the native stack runs "
+		"out."};
+	r[EL_SCRIPT_ARRAY_BYTES] = {"Elements of one script array", 64 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"16M ints, 8M handles. Growing an array allocates and fills it in one native call that no script "
+		"budget can interrupt, so its size bounds that call's time and memory."};
+	r[EL_SCRIPT_ARRAY_OBJECTS] = {"Objects or handles of one script array", irr::u64(1) << 19, ELU_COUNT, ELP_AUTHORS,
+		"",
+		"Each object is constructed, and may own memory of its own, one by one, in one native call that no "
+		"script budget can interrupt."};
 
 	// world
 	r[EL_WORLD_OBJECT_BYTES] = {"What an object counts against the world's memory", 8 * KiB, ELU_BYTES, ELP_NONE, "",
@@ -153,8 +437,8 @@ constexpr LimitLedger makeLimitLedger()
 		"further ones are skipped (a tile map's blocking tiles have the world's bound)",
 		"A level's shapes of one object may all lie on one spot, and Box2D pairs each with every other as "
 		"the world steps: 16,384 on one spot made a step of 18 s, or ended the client."};
-	r[EL_WORLD_SHAPES] = {"Collision shapes in the world (levels, scripts and the server together)", 65536,
-		ELU_COUNT, ELP_AUTHORS | ELP_SERVERS, "a level's shapes past it are skipped",
+	r[EL_WORLD_SHAPES] = {"Collision shapes in the world (levels, scripts and the server together)", 65536, ELU_COUNT,
+		ELP_AUTHORS | ELP_SERVERS, "a level's shapes past it are skipped",
 		"Every shape costs the broad phase each step; this lies far beyond any game."};
 	r[EL_STACKED_SHAPES] = {"Collision shapes of other objects in one place", 1024, ELU_COUNT,
 		ELP_AUTHORS | ELP_SERVERS,
@@ -162,6 +446,36 @@ constexpr LimitLedger makeLimitLedger()
 		"Shapes piled in one place cost the square of their number: Box2D pairs each shape it has not "
 		"placed yet with every one it overlaps before it looks at whether the two can collide (16,000 "
 		"circles on one spot took 12 s and 1.8 GB in the next step)."};
+
+	// script/api
+	r[EL_GUI_ELEMENTS] = {"GUI elements (images and texts) alive", 1024, ELU_COUNT, ELP_AUTHORS,
+		"`create_image` or `create_statictext` past it raises a script exception",
+		"Each element is a C++ object beside its element of Irrlicht's GUI, which the scripts' memory does not "
+		"see, laid out and drawn every frame; far beyond any game's screen."};
+	r[EL_GUI_COLLECTIONS] = {"GUI collections alive", 1024, ELU_COUNT, ELP_AUTHORS,
+		"`create_collection` past it raises a script exception",
+		"Each is a C++ object the scripts' memory does not see; far beyond any game's screen."};
+	r[EL_GUI_TEXT_CHARACTERS] = {"Characters of one GUI text", 4096, ELU_CHARACTERS, ELP_AUTHORS,
+		"a longer text keeps its first characters",
+		"Each text is held twice (ours and Irrlicht's wide copy) and laid out and drawn line by line every "
+		"frame: a text of 4M characters cost 190 ms a frame."};
+	r[EL_GUI_TEXTS_CHARACTERS] = {"Characters of all GUI texts together", 65536, ELU_CHARACTERS, ELP_AUTHORS,
+		"a text past it keeps what fits",
+		"What all texts cost each frame together, as one text's does; far beyond any game's screen."};
+	r[EL_SCRIPT_LOG_LINE_CHARACTERS] = {"Characters of one line of `Engine.log`", 4096, ELU_CHARACTERS, ELP_AUTHORS,
+		"a longer line is cut there",
+		"The console is fed on the main thread: a run that waits on a slow one is no script time."};
+	r[EL_SCRIPT_LOG_FRAME_LINES] = {"Lines `Engine.log` writes in one frame", 256, ELU_COUNT, ELP_AUTHORS,
+		"the rest are dropped, said once a game",
+		"A script that logs line after line would hold the frame at the console."};
+	r[EL_SCRIPT_LOG_FRAME_CHARACTERS] = {"Characters `Engine.log` writes in one frame", 65536, ELU_CHARACTERS,
+		ELP_AUTHORS, "the rest are dropped, said once a game",
+		"A script that logs a megabyte a frame would hold the frame at the console."};
+	r[EL_WAITING_LEVELS] = {"Levels `load_level` asks for while the physics world steps", 16, ELU_COUNT, ELP_AUTHORS,
+		"they wait for the step to end; further ones are refused",
+		"Levels asked for inside a step wait for its end and load outside any run, where no script time "
+		"bounds them: a contact callback that asks in a loop gets at most as many as levels read inside one "
+		"another."};
 
 	return r;
 }
@@ -190,5 +504,31 @@ constexpr bool everyRowWritten()
 } // namespace detail
 
 static_assert(detail::everyRowWritten(), "every limit has a row with a name, a value and a reason");
+
+// script/bindings, script and script/api: what the rows of the scripts assume of one another.
+static_assert(4 * limitOf(EL_SCRIPT_ARRAY_BYTES) <= limitOf(EL_SCRIPT_MEMORY_BYTES),
+	"all scripts together hold at least four of the largest arrays");
+static_assert(limitOf(EL_SCRIPT_NAME_CHARACTERS) < 100, "longer type names fail an assertion in the compiler");
+static_assert(limitOf(EL_SCRIPT_NAME_CHARACTERS) <= limitOf(EL_SCRIPT_SCOPED_NAME_CHARACTERS),
+	"a name with its scope is at least as long as the name");
+static_assert(limitOf(EL_SCRIPT_DECLARATION_CHARACTERS) < 1023, "the compiler's formatter breaks at 1,023 characters");
+static_assert(limitOf(EL_SCRIPT_BEYOND_TEXT_BYTES_FLOOR) < limitOf(EL_SCRIPT_SOURCE_BYTES),
+	"code repeated beyond the text is bounded by the code of one module past the floor");
+static_assert(limitOf(EL_SCRIPT_LAMBDAS) <= limitOf(EL_SCRIPT_FUNCTIONS) &&
+		limitOf(EL_SCRIPT_GLOBAL_ACCESSORS) <= limitOf(EL_SCRIPT_FUNCTIONS),
+	"lambdas and accessors count among a module's functions");
+static_assert(limitOf(EL_SCRIPT_NAMESPACES) <= limitOf(EL_SCRIPT_HELD_NAMESPACES) &&
+		limitOf(EL_SCRIPT_TYPES) <= limitOf(EL_SCRIPT_HELD_TYPES),
+	"what one module declares fits within what all code may hold");
+static_assert(limitOf(EL_SCRIPT_BRACKET_NESTING) < limitOf(EL_SCRIPT_STATEMENT_NESTING) &&
+		limitOf(EL_SCRIPT_STATEMENT_OPERATORS) < limitOf(EL_SCRIPT_STATEMENT_NESTING),
+	"brackets and operators count into what the compiler recurses through");
+static_assert(limitOf(EL_SCRIPT_STATEMENT_CONDITIONALS) <= limitOf(EL_SCRIPT_STATEMENT_OPERATORS),
+	"conditionals count among a statement's operators");
+static_assert(limitOf(EL_SCRIPT_FRAME_MS) <= limitOf(EL_FRAME_WORK_MS), "scripts share the work of one frame");
+static_assert(
+	limitOf(EL_GUI_TEXT_CHARACTERS) <= limitOf(EL_GUI_TEXTS_CHARACTERS), "one text fits within all texts together");
+static_assert(limitOf(EL_SCRIPT_LOG_LINE_CHARACTERS) <= limitOf(EL_SCRIPT_LOG_FRAME_CHARACTERS),
+	"one line fits within a frame's characters");
 
 } // namespace orv

@@ -19,7 +19,7 @@ using namespace AngelScript;
 void CGameEngine::initScripts()
 {
 	// 22. The host, logging into the device's logger, with the world's types.
-	ScriptManager = new script::CScriptManager(Device->getLogger(), script::registerWorldAPI);
+	ScriptManager = new script::CScriptManager(Device->getLogger(), Limits, script::registerWorldAPI);
 
 	// 23. The engine's own single objects, reached through their globals.
 	if (asIScriptEngine* engine = ScriptManager->getEngine())

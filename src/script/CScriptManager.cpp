@@ -6,6 +6,7 @@
 #include "script/ScriptArray.h"
 #include "script/ScriptBudget.h"
 #include "script/bindings/ScriptCollector.h"
+#include "script/bindings/ScriptLimits.h"
 #include "script/bindings/ScriptMemory.h"
 #include "script/bindings/ScriptReferenceCounts.h"
 #include "script/bindings/ScriptTypes.h"
@@ -46,7 +47,10 @@ void registerAddOnsAndValueTypes(asIScriptEngine* engine)
 	registerMathTypes(engine);
 }
 
-CScriptManager::CScriptManager(irr::ILogger* logger, ScriptApiRegistrar registerApi) : Logger(logger), Engine(nullptr)
+CScriptManager::CScriptManager(irr::ILogger* logger, const SClientLimits& limits, ScriptApiRegistrar registerApi)
+	: Logger(logger)
+	, Limits(limits)
+	, Engine(nullptr)
 {
 	init(registerApi);
 }
@@ -120,7 +124,7 @@ void CScriptManager::collectAtClose()
 	// the handles between what is left go first, and one pass frees it all.
 	SScriptBudget* budget = getScriptBudget(Engine);
 	const std::chrono::steady_clock::time_point closeEnds = std::chrono::steady_clock::now() +
-		std::chrono::milliseconds(SCRIPT_CLOSE_BUDGET_MS);
+		std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(Limits[EL_SCRIPT_CLOSE_MS]));
 	const auto outOfTime = [&] {
 		return (budget && budget->closeSpent()) || std::chrono::steady_clock::now() >= closeEnds;
 	};
@@ -163,8 +167,9 @@ void CScriptManager::detachAllModules()
 
 void CScriptManager::init(ScriptApiRegistrar registerApi)
 {
-	// Before the first engine: every block it makes must be counted.
-	installScriptMemoryMeter();
+	// Before the first engine: every block it makes must be counted. The
+	// meter is the process's, held to the bounds of the latest host made.
+	installScriptMemoryMeter(Limits);
 	Engine = asCreateScriptEngine(ANGELSCRIPT_VERSION);
 	if (!Engine)
 	{
@@ -185,6 +190,7 @@ void CScriptManager::init(ScriptApiRegistrar registerApi)
 	// as code is dropped and at the close; never halfway through a native
 	// that makes an object.
 	Engine->SetEngineProperty(asEP_AUTO_GARBAGE_COLLECT, false);
+	setScriptLimits(Engine, Limits);
 	setUpScriptBudget(Engine);
 	Engine->SetContextCallbacks(requestContext, returnContext, this);
 	Engine->SetMessageCallback(asMETHOD(CScriptManager, messageCallback), this, asCALL_THISCALL);
@@ -204,7 +210,7 @@ void CScriptManager::log(const char* text, irr::ELOG_LEVEL level) const
 
 void CScriptManager::messageCallback(const asSMessageInfo& message)
 {
-	if (!BuildMessages.empty() && ++BuildMessages.back() > SCRIPT_MAX_BUILD_MESSAGES)
+	if (!BuildMessages.empty() && ++BuildMessages.back() > Limits[EL_SCRIPT_BUILD_MESSAGES])
 		return;
 	const char* kind = "INFO";
 	irr::ELOG_LEVEL level = irr::ELL_INFORMATION;
@@ -239,14 +245,9 @@ asIScriptContext* CScriptManager::requestContext(asIScriptEngine* engine, void* 
 	SScriptBudget* budget = getScriptBudget(engine);
 	if (budget && budget->closeSpent())
 	{
-		CScriptManager& self = *static_cast<CScriptManager*>(manager);
-		if (!self.CloseSpentReported)
-		{
-			self.CloseSpentReported = true;
-			reportRefusal("script",
-				"The close spent its " + std::to_string(budget->CloseMs) +
-					" ms of script time; the scripts' remaining work is dropped.");
-		}
+		reportRefusalOnce("script", "script: close time",
+			"The close spent its " + std::to_string(budget->CloseMs.count()) +
+				" ms of script time; the scripts' remaining work is dropped.");
 		return nullptr;
 	}
 	asIScriptContext* context = engine->CreateContext();
@@ -280,9 +281,9 @@ void CScriptManager::endBuild()
 {
 	if (!Builds.empty())
 	{
-		if (BuildMessages.back() > SCRIPT_MAX_BUILD_MESSAGES && Builds.back())
+		if (BuildMessages.back() > Limits[EL_SCRIPT_BUILD_MESSAGES] && Builds.back())
 			log(("Script of " + Builds.back()->describe() + ": " +
-					std::to_string(BuildMessages.back() - SCRIPT_MAX_BUILD_MESSAGES) +
+					std::to_string(BuildMessages.back() - Limits[EL_SCRIPT_BUILD_MESSAGES]) +
 					" more messages of the compiler are not shown")
 					.c_str(),
 				irr::ELL_WARNING);
@@ -359,8 +360,10 @@ void CScriptManager::dropCodeNow()
 	}
 	// What the code's objects hold in circles goes only with a collection;
 	// what it has no time for goes in the next frames.
-	collectScriptGarbage(
-		Engine, std::chrono::steady_clock::now() + std::chrono::milliseconds(SCRIPT_COLLECT_AT_BOUND_MS));
+	collectScriptGarbage(Engine,
+		std::chrono::steady_clock::now() +
+			std::chrono::milliseconds(
+				static_cast<std::chrono::milliseconds::rep>(Limits[EL_SCRIPT_COLLECT_AT_BOUND_MS])));
 }
 
 void CScriptManager::beginFrame()
@@ -406,15 +409,6 @@ void CScriptManager::endRunSpan()
 {
 	if (SScriptBudget* budget = Engine ? getScriptBudget(Engine) : nullptr)
 		budget->closeSpan();
-}
-
-void CScriptManager::setBudgets(irr::u32 runMs, irr::u32 frameMs)
-{
-	if (SScriptBudget* budget = Engine ? getScriptBudget(Engine) : nullptr)
-	{
-		budget->RunMs = runMs;
-		budget->FrameMs = frameMs;
-	}
 }
 
 } // namespace orv::script

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 #include "script/bindings/ScriptCollector.h"
 
@@ -41,10 +42,6 @@ struct SScriptCallbackDecl
 
 typedef std::map<irr::u32, SScriptCallbackDecl> ScriptCallbackTable;
 
-// Messages of the compiler one build logs: code of nothing but errors has
-// one for each statement, tens of thousands in a module.
-const irr::u32 SCRIPT_MAX_BUILD_MESSAGES = 64;
-
 // Registers the types and functions of a script API the host does not know
 // itself (the world's, in the program).
 typedef void (*ScriptApiRegistrar)(AngelScript::asIScriptEngine* engine);
@@ -58,8 +55,9 @@ class CScriptManager
 {
 public:
 	// The logger is borrowed, not grabbed; it receives the engine's messages.
+	// The scripts are held to the limits (the engine's, or a test's own).
 	// The registrar, when given, adds its API once the value types are in.
-	explicit CScriptManager(irr::ILogger* logger, ScriptApiRegistrar registerApi = nullptr);
+	CScriptManager(irr::ILogger* logger, const SClientLimits& limits, ScriptApiRegistrar registerApi = nullptr);
 	~CScriptManager();
 
 	CScriptManager(const CScriptManager&) = delete;
@@ -67,9 +65,11 @@ public:
 
 	// Null only when the engine could not be created.
 	AngelScript::asIScriptEngine* getEngine() const { return Engine; }
+	// The limits it was made with.
+	const SClientLimits& getLimits() const { return Limits; }
 
 	// The engine's message sink: one line per message on channel "script",
-	// for a build its first SCRIPT_MAX_BUILD_MESSAGES and one line that
+	// for a build its first EL_SCRIPT_BUILD_MESSAGES and one line that
 	// counts the rest at its end.
 	void messageCallback(const AngelScript::asSMessageInfo& message);
 	// One line of the host's own on channel "script".
@@ -100,9 +100,6 @@ public:
 	// two ends instead of in each run, and all of it is script time.
 	void beginRunSpan();
 	void endRunSpan();
-	// The run and frame budgets in milliseconds, for tests and tools that
-	// need them to end runs in a known order.
-	void setBudgets(irr::u32 runMs, irr::u32 frameMs);
 	// A run with a budget of its own (a Created that must not be lost to
 	// other scripts' time) lies between these two; mayStartOwnRun says
 	// whether one may start now or must wait for a later frame.
@@ -110,7 +107,7 @@ public:
 	void beginOwnRun();
 	void endOwnRun();
 	// The program's close begins: all script work from here on (destructors
-	// and releases of what scripts hold) shares SCRIPT_CLOSE_BUDGET_MS, and
+	// and releases of what scripts hold) shares EL_SCRIPT_CLOSE_MS, and
 	// once it is spent the rest is dropped without running. The manager's
 	// destruction begins it too.
 	void beginClose();
@@ -174,6 +171,7 @@ private:
 	void detachAllModules();
 
 	irr::ILogger* Logger;
+	const SClientLimits Limits;
 	AngelScript::asIScriptEngine* Engine;
 	std::map<irr::core::ustring16, CScriptModule*> Modules;
 	ScriptCallbackTable Callbacks;
@@ -199,7 +197,6 @@ private:
 	};
 	std::vector<SCodeToDrop> CodeToDrop;
 	SFrameCollection FrameCollection;
-	bool CloseSpentReported = false;
 };
 
 } // namespace orv::script

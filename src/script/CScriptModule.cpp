@@ -4,8 +4,9 @@
 #include "script/CScriptManager.h"
 #include "script/ScriptBudget.h"
 #include "script/ScriptBuildGroup.h"
-#include "script/ScriptSourceGuard.h"
+#include "script/bindings/ScriptLimits.h"
 #include "script/bindings/ScriptMemory.h"
+#include "script/guard/ScriptSourceGuard.h"
 
 #include <angelscript.h>
 
@@ -113,7 +114,6 @@ void CScriptModule::load(
 		return;
 	FileName = fileName;
 	const irr::core::stringc codeUtf8 = code.toUTF8_s();
-	const irr::core::stringc section = sectionName.toUTF8_s();
 	Reported.clear();
 	// New code gets a new chance.
 	SetAside = false;
@@ -127,48 +127,59 @@ void CScriptModule::load(
 	if (EngineModule)
 		discardEngineModule();
 
-	if (CScriptBuildGroup::spent())
+	// The guard's reading counts as the build's time.
+	const ScriptClock::time_point start = ScriptClock::now();
+	irr::u32 unlistedTypes = 0;
+	if (!refusedBeforeBuild(codeUtf8, unlistedTypes))
+		build(codeUtf8, sectionName.toUTF8_s(), unlistedTypes, start);
+	resolveCallbacks();
+}
+
+bool CScriptModule::refusedBeforeBuild(const irr::core::stringc& code, irr::u32& unlistedTypes)
+{
+	const SClientLimits& limits = ScriptManager->getLimits();
+	if (CScriptBuildGroup::spent(limits))
 	{
 		if (CScriptBuildGroup::firstRefusal())
 			reportRefusal("script",
 				"Script of " + describe() + " refused: the scripts of this load took " +
-					std::to_string(SCRIPT_LOAD_BUILD_BUDGET_MS) + " ms to build, and its further code is not built");
-		resolveCallbacks();
-		return;
+					std::to_string(limits[EL_SCRIPT_LOAD_BUILD_MS]) +
+					" ms to build, and its further code is not built");
+		return true;
 	}
-	const ScriptClock::time_point buildStart = ScriptClock::now();
 	// Every build comes here: the compiler must not see what it cannot
 	// survive, nor what would keep it busy for seconds.
-	irr::u32 unlistedTypes = 0;
-	if (const std::string why = checkScriptSource(ScriptManager->getEngine(), codeUtf8.c_str(), codeUtf8.size(),
+	if (const std::string why = checkScriptSource(ScriptManager->getEngine(), limits, code.c_str(), code.size(),
 			&ScriptManager->heldNamespaces(), &unlistedTypes);
 		!why.empty())
 	{
 		reportRefusal("script", "Script of " + describe() + " refused: " + why);
-		resolveCallbacks();
-		return;
+		return true;
 	}
 
 	// Funcdefs and template types the engine keeps in lists of their own,
 	// which builds and discards walk as they walk the rest.
 	if (const irr::u32 held = scriptTypesHeld(ScriptManager->getEngine()) + ScriptManager->getHeldUnlistedTypes();
-		held >= SCRIPT_MAX_HELD_TYPES)
+		held >= limits[EL_SCRIPT_HELD_TYPES])
 	{
 		reportRefusal("script",
 			"Script of " + describe() + " refused: the code of all scripts declares " + std::to_string(held) +
-				" types, " + std::to_string(SCRIPT_MAX_HELD_TYPES) + " at most");
-		resolveCallbacks();
-		return;
+				" types, " + std::to_string(limits[EL_SCRIPT_HELD_TYPES]) + " at most");
+		return true;
 	}
 
 	// What all scripts hold is bounded: once it is spent, no more code comes in.
 	if (scriptMemorySpent())
 	{
 		reportFailure("refused: " + std::string(SCRIPT_MEMORY_EXCEPTION));
-		resolveCallbacks();
-		return;
+		return true;
 	}
+	return false;
+}
 
+void CScriptModule::build(const irr::core::stringc& code, const irr::core::stringc& section, irr::u32 unlistedTypes,
+	ScriptClock::time_point start)
+{
 	asIScriptModule* module = getEngineModule();
 	if (!module)
 		return;
@@ -176,7 +187,7 @@ void CScriptModule::load(
 	// The code's string constants are the scripts' memory.
 	MemoryAccount* accountBefore = setThreadMemoryAccount(&scriptStringAccount());
 	// Not copied (CScriptManager): the code lives until its build is done.
-	module->AddScriptSection(section.c_str(), codeUtf8.c_str(), codeUtf8.size(), 0);
+	module->AddScriptSection(section.c_str(), code.c_str(), code.size(), 0);
 	// Code whose globals could not be set up would run on half of them; a
 	// module without an engine module holds no function.
 	const int built = module->Build();
@@ -196,8 +207,7 @@ void CScriptModule::load(
 	}
 	setThreadMemoryAccount(accountBefore);
 	ScriptManager->endBuild();
-	CScriptBuildGroup::add(ScriptClock::now() - buildStart);
-	resolveCallbacks();
+	CScriptBuildGroup::add(ScriptClock::now() - start);
 }
 
 std::string CScriptModule::describe() const
@@ -270,13 +280,13 @@ void CScriptModule::reportOutOfTime(const SScriptRunClock& clock)
 	switch (clock.Ending)
 	{
 	case ESRE_FRAME_TIME:
-		why = "out of the frame's script time of " + std::to_string(budget.FrameMs) + " ms";
+		why = "out of the frame's script time of " + std::to_string(budget.FrameMs.count()) + " ms";
 		break;
 	case ESRE_CLOSE_TIME:
-		why = "out of the close's script time of " + std::to_string(budget.CloseMs) + " ms";
+		why = "out of the close's script time of " + std::to_string(budget.CloseMs.count()) + " ms";
 		break;
 	default:
-		why = "out of time after " + std::to_string(budget.RunMs) + " ms";
+		why = "out of time after " + std::to_string(budget.RunMs.count()) + " ms";
 		break;
 	}
 	reportFailure("stopped at " + clock.Section + " (r " + std::to_string(clock.Row) + ", c " +
@@ -295,11 +305,12 @@ void CScriptModule::noteOutOfTime(irr::u64 frame)
 		return;
 	FramesOutOfTime = frame == LastFrameOutOfTime + 1 ? FramesOutOfTime + 1 : 1;
 	LastFrameOutOfTime = frame;
-	if (FramesOutOfTime < SCRIPT_SET_ASIDE_FRAMES)
+	const irr::u64 frames = getScriptLimits(
+		ScriptManager ? ScriptManager->getEngine() : nullptr)[EL_SCRIPT_SET_ASIDE_FRAMES];
+	if (FramesOutOfTime < frames)
 		return;
 	SetAside = true;
-	reportFailure(
-		"set aside: its runs ran out of time " + std::to_string(SCRIPT_SET_ASIDE_FRAMES) + " frames in a row");
+	reportFailure("set aside: its runs ran out of time " + std::to_string(frames) + " frames in a row");
 }
 
 void CScriptModule::reportFailure(const std::string& what)

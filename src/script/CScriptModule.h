@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/ustring16.h"
+#include "script/ScriptBudget.h"
 
 namespace AngelScript {
 class asIScriptContext;
@@ -66,8 +67,6 @@ public:
 	void resolveCallbacks();
 
 	const irr::core::stringc& getName() const { return ModuleName; }
-	// The name the script engine knows the module by.
-	const irr::core::stringc& getEngineModuleName() const { return EngineModuleName; }
 	EScriptModuleKind getKind() const { return Kind; }
 	CScriptManager* getScriptManager() const { return ScriptManager; }
 	// The engine module of a bound module, made on first request; null while
@@ -118,12 +117,19 @@ public:
 	void dropCode();
 
 	// Counts a run of this module that ran out of time in that frame (0: not
-	// in a frame). Runs that do so in SCRIPT_SET_ASIDE_FRAMES frames in a row
+	// in a frame). Runs that do so in EL_SCRIPT_SET_ASIDE_FRAMES frames in a row
 	// set the module aside: its callbacks are skipped until it gets new code.
 	void noteOutOfTime(irr::u64 frame);
 	bool isSetAside() const { return SetAside; }
 
 private:
+	//! The refusals before a build, each reported; false for code that may
+	//! build, with the types it makes that the engine lists under no module.
+	bool refusedBeforeBuild(const irr::core::stringc& code, irr::u32& unlistedTypes);
+	//! Builds the code in a fresh engine module, within the build's budget;
+	//! what it took from `start` on counts against the load's builds.
+	void build(const irr::core::stringc& code, const irr::core::stringc& section, irr::u32 unlistedTypes,
+		ScriptClock::time_point start);
 	void discardEngineModule();
 
 	std::vector<irr::s32> CallbackIds;

@@ -4,21 +4,13 @@
 #include "script/CScriptModule.h"
 #include "script/ScriptBudget.h"
 #include "script/ScriptCallbacks.h"
+#include "script/bindings/ScriptLimits.h"
 
 #include <angelscript.h>
 
 namespace orv::script {
 
 using namespace AngelScript;
-
-namespace {
-
-// Deliveries into a context that is still running, one inside the other. A
-// script that keeps sending events to itself would otherwise recurse until
-// the native stack runs out.
-const asUINT MAX_NESTED_DELIVERIES = 32;
-
-} // namespace
 
 SScriptBinding::~SScriptBinding()
 {
@@ -137,7 +129,9 @@ bool run(const SHeld& held, irr::u32 callbackId, irr::s32 functionId, net::packe
 	{
 		asUINT depth = 0;
 		context->IsNested(&depth);
-		if (depth >= MAX_NESTED_DELIVERIES)
+		// A script that keeps sending events to itself would otherwise recurse
+		// until the native stack runs out.
+		if (depth >= getScriptLimits(context->GetEngine())[EL_SCRIPT_NESTED_DELIVERIES])
 		{
 			// Once per code: a script that keeps doing so would flood the log.
 			held.Module->reportFailure("dropped a callback: too many deliveries inside one another");

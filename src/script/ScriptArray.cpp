@@ -3,6 +3,7 @@
 #include "script/RegistrationSwap.h"
 #include "script/ScriptArraySort.h"
 #include "script/bindings/GeometryRegistrar.h"
+#include "script/bindings/ScriptLimits.h"
 #include "script/bindings/ScriptMemory.h"
 
 #include <algorithm>
@@ -40,9 +41,10 @@ template <typename Native> void raisingRefusals(Native&& native)
 bool mayHold(asIScriptEngine* engine, int elementTypeId, asQWORD count, bool constructsElements = true)
 {
 	const bool isObject = (elementTypeId & asTYPEID_MASK_OBJECT) != 0;
-	if (isObject && constructsElements && count > MAX_SCRIPT_ARRAY_OBJECTS)
+	const SClientLimits& limits = getScriptLimits(engine);
+	if (isObject && constructsElements && count > limits[EL_SCRIPT_ARRAY_OBJECTS])
 		return false;
-	return count * scriptArrayElementBytes(engine, elementTypeId) <= MAX_SCRIPT_ARRAY_BYTES;
+	return count * scriptArrayElementBytes(engine, elementTypeId) <= limits[EL_SCRIPT_ARRAY_BYTES];
 }
 
 // Growing to `count` elements, within the array's bound and what all

@@ -1,6 +1,9 @@
 #pragma once
 // "array<T>": the array add-on, registered with the client's own sorts and
-// with bounds on how large one call can make an array.
+// with bounds on how large one call can make an array (EL_SCRIPT_ARRAY_BYTES
+// and EL_SCRIPT_ARRAY_OBJECTS of the engine's limits): growing an array
+// allocates, constructs and fills it in one native call that no script
+// budget can interrupt.
 
 #include <angelscript.h>
 #include <scriptarray.h>
@@ -8,15 +11,6 @@
 #include <vector>
 
 namespace orv::script {
-
-//! The most bytes one array's elements may take: 16M ints, 8M handles.
-//! Growing an array allocates and fills it in one native call that no script
-//! budget can interrupt, so its size bounds that call's time and memory.
-const AngelScript::asUINT MAX_SCRIPT_ARRAY_BYTES = 64u << 20;
-//! The most elements of an object or handle type one array may hold. Each
-//! object is constructed, and may own memory of its own, one by one, in one
-//! native call that no script budget can interrupt.
-const AngelScript::asUINT MAX_SCRIPT_ARRAY_OBJECTS = 1u << 19;
 
 //! Marks an array as in use by a native that may call a script back (a
 //! sort's comparison, a search's opEquals, an element's constructor,

@@ -1,6 +1,7 @@
 #include "script/ScriptBudget.h"
 
 #include "platform/ThreadCpuClock.h"
+#include "script/bindings/ScriptLimits.h"
 #include "script/bindings/ScriptMemory.h"
 
 #include <angelscript.h>
@@ -88,7 +89,7 @@ void onScriptLine(asIScriptContext* context, SScriptRunClock* clock)
 	}
 	if (--budget.LinesUntilLook > 0)
 		return;
-	budget.LinesUntilLook = SCRIPT_LINES_BETWEEN_LOOKS;
+	budget.LinesUntilLook = budget.LinesBetweenLooks;
 
 	const ScriptClock::time_point now = budget.look();
 	if (budget.InFrame && now >= budget.FrameDeadline)
@@ -113,7 +114,22 @@ ScriptClock::time_point ScriptClock::now()
 	return time_point(platform::threadCpuTime());
 }
 
-SScriptBudget::SScriptBudget()
+namespace {
+
+std::chrono::milliseconds millisecondsOf(irr::u64 ms)
+{
+	return std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(ms));
+}
+
+} // namespace
+
+SScriptBudget::SScriptBudget(const SClientLimits& limits)
+	: RunMs(millisecondsOf(limits[EL_SCRIPT_RUN_MS]))
+	, FrameMs(millisecondsOf(limits[EL_SCRIPT_FRAME_MS]))
+	, CloseMs(millisecondsOf(limits[EL_SCRIPT_CLOSE_MS]))
+	, LinesBetweenLooks(limits[EL_SCRIPT_LINES_BETWEEN_LOOKS])
+	, MaxNestedOwnRuns(limits[EL_SCRIPT_NESTED_OWN_RUNS])
+	, LinesUntilLook(LinesBetweenLooks)
 {
 	Scopes.reserve(SCOPES_RESERVED);
 	Runs.reserve(SCOPES_RESERVED);
@@ -161,7 +177,7 @@ ScriptClock::time_point SScriptBudget::look()
 		if (!scope.Started)
 		{
 			scope.Started = true;
-			scope.Deadline = (scope.Begun ? scope.BegunAt : at) + std::chrono::milliseconds(RunMs);
+			scope.Deadline = (scope.Begun ? scope.BegunAt : at) + RunMs;
 		}
 	return at;
 }
@@ -254,13 +270,14 @@ void SScriptRunClock::stop()
 
 void setUpScriptBudget(asIScriptEngine* engine)
 {
-	engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, SCRIPT_MAX_CALL_DEPTH);
+	const SClientLimits& limits = getScriptLimits(engine);
+	engine->SetEngineProperty(asEP_MAX_CALL_STACK_SIZE, static_cast<asPWORD>(limits[EL_SCRIPT_CALL_DEPTH]));
 	// The line callback then runs where a run can go on for long, at loops
 	// and calls, not at every statement of every short callback.
 	engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, true);
 	engine->SetContextUserDataCleanupCallback(endClock, CLOCK_DATA);
 	engine->SetEngineUserDataCleanupCallback(endBudget, BUDGET_DATA);
-	SScriptBudget* budget = new SScriptBudget();
+	SScriptBudget* budget = new SScriptBudget(limits);
 	budget->Engine = engine;
 	delete static_cast<SScriptBudget*>(engine->SetUserData(budget, BUDGET_DATA));
 }
@@ -275,7 +292,7 @@ void beginScriptFrame(SScriptBudget& budget)
 	++budget.Frame;
 	budget.InFrame = true;
 	budget.FrameSpent = false;
-	budget.FrameDeadline = budget.now() + std::chrono::milliseconds(budget.FrameMs);
+	budget.FrameDeadline = budget.now() + budget.FrameMs;
 }
 
 void endScriptFrame(SScriptBudget& budget)
@@ -311,7 +328,7 @@ void endOwnScriptRun(SScriptBudget& budget)
 
 bool mayStartOwnScriptRun(SScriptBudget& budget)
 {
-	if (budget.OwnRuns >= SCRIPT_MAX_NESTED_OWN_RUNS || budget.Runs.size() > budget.EndRunsFrom)
+	if (budget.OwnRuns >= budget.MaxNestedOwnRuns || budget.Runs.size() > budget.EndRunsFrom)
 		return false;
 	if (budget.Closing)
 		return !budget.closeSpent();
@@ -336,7 +353,7 @@ void beginScriptClose(SScriptBudget& budget)
 	// A span that never closes: every destructor and release of the close
 	// is counted, however short.
 	budget.openSpan();
-	budget.CloseDeadline = budget.now() + std::chrono::milliseconds(budget.CloseMs);
+	budget.CloseDeadline = budget.now() + budget.CloseMs;
 }
 
 void watchScriptTime(asIScriptContext* context)

@@ -10,8 +10,10 @@
 // Reading the processor clock is a system call (about 200 ns), as dear as a
 // short callback itself, so it is read seldom: once at each end of a span
 // of script work (the frame's walk over its objects' callbacks), and inside
-// runs only at a budget look, every SCRIPT_LINES_BETWEEN_LOOKS line
+// runs only at a budget look, every EL_SCRIPT_LINES_BETWEEN_LOOKS line
 // callbacks of all runs together; a short callback reads no clock at all.
+// Its budgets are the EL_SCRIPT_* rows of the limits the engine was handed
+// (script/bindings/ScriptLimits.h).
 // Inside a span a run's own time begins where the clock was last read before
 // it (at most one look's worth of other runs early); outside one, at its
 // first look or as it asks for engine work, whichever comes first.
@@ -22,6 +24,7 @@
 
 #include <irrTypes.h>
 
+#include "base/ClientLimits.h"
 #include "base/MemoryAccount.h"
 
 namespace AngelScript {
@@ -30,39 +33,6 @@ class asIScriptEngine;
 } // namespace AngelScript
 
 namespace orv::script {
-
-//! Script time one run may take. The game waits for every callback, so a
-//! run that takes longer is aborted and the frame goes on without it.
-const irr::u32 SCRIPT_RUN_BUDGET_MS = 1000;
-//! Script time all runs of one frame may take together; once it is gone the
-//! running script is aborted and the frame's further callbacks are skipped.
-const irr::u32 SCRIPT_FRAME_BUDGET_MS = 250;
-//! Script time all script work of the close may take together (destructors
-//! of what scripts held); past it the rest is dropped without running.
-const irr::u32 SCRIPT_CLOSE_BUDGET_MS = 2000;
-//! Frames in a row in which a module's runs ran out of time before the
-//! module is set aside.
-const irr::u32 SCRIPT_SET_ASIDE_FRAMES = 3;
-//! Script calls one run may nest; endless recursion ends in a "Stack
-//! overflow" exception. Low enough that a script reaches it well within the
-//! run budget (a call costs more the deeper the stack), high enough for any
-//! recursion that game code needs.
-const irr::u32 SCRIPT_MAX_CALL_DEPTH = 3000;
-//! Line callbacks of all runs together between two looks at the clock: a
-//! run past its budget goes on for at most this many loop rounds or calls.
-const irr::u32 SCRIPT_LINES_BETWEEN_LOOKS = 256;
-//! Runs with a budget of their own (see beginOwnScriptRun) that may nest
-//! one inside the other; one more waits (see CScriptManager::mayStartOwnRun).
-//! A level whose objects load levels from Created nests this deep at most,
-//! however many levels the package has.
-const irr::u32 SCRIPT_MAX_NESTED_OWN_RUNS = 8;
-//! Script time the builds one load of a level or of a class definitions file
-//! asks for take together (the code of its objects and classes, their
-//! initialisers included): each build is bounded, but a level of many
-//! objects with large scripts built for half a minute in one call, and a
-//! file of many classes with large scripts for 20 s. Code asked for past it is refused. A level of a
-//! thousand objects with ordinary scripts builds in about a second.
-const irr::u32 SCRIPT_LOAD_BUILD_BUDGET_MS = 5000;
 
 //! The script clock: the calling thread's processor time. A machine busy
 //! with other work stretches a run's wall time, never its script time.
@@ -124,7 +94,8 @@ struct SScriptRunClock;
 //! (physics, drawing, packets) is no script time.
 struct SScriptBudget
 {
-	SScriptBudget();
+	//! The budgets of `limits`.
+	explicit SScriptBudget(const SClientLimits& limits);
 
 	//! The script clock now; reads the processor clock only while a span is
 	//! open, and stands still otherwise.
@@ -151,7 +122,8 @@ struct SScriptBudget
 	bool mayRun()
 	{
 		// A budget of no time runs nothing, whatever looks would find.
-		if (Runs.size() > EndRunsFrom || RunMs == 0 || (InFrame && FrameMs == 0) || (Closing && closeSpent()))
+		if (Runs.size() > EndRunsFrom || RunMs.count() == 0 || (InFrame && FrameMs.count() == 0) ||
+			(Closing && closeSpent()))
 			return false;
 		const SScriptRunScope* scope = innermostScope();
 		if (scope && scope->RanOut)
@@ -162,9 +134,14 @@ struct SScriptBudget
 	SScriptRunScope* innermostScope() { return Scopes.empty() ? nullptr : &Scopes.back(); }
 
 	AngelScript::asIScriptEngine* Engine = nullptr;
-	irr::u32 RunMs = SCRIPT_RUN_BUDGET_MS;
-	irr::u32 FrameMs = SCRIPT_FRAME_BUDGET_MS;
-	irr::u32 CloseMs = SCRIPT_CLOSE_BUDGET_MS;
+	//! Script time of one run, of one frame and of the close.
+	const std::chrono::milliseconds RunMs;
+	const std::chrono::milliseconds FrameMs;
+	const std::chrono::milliseconds CloseMs;
+	//! Line callbacks between two looks at the clock, and runs with a budget
+	//! of their own that may nest.
+	const irr::u64 LinesBetweenLooks;
+	const irr::u64 MaxNestedOwnRuns;
 	//! Counts the frames begun. Runs outside a frame have their run budget only.
 	irr::u64 Frame = 0;
 	bool InFrame = false;
@@ -178,7 +155,7 @@ struct SScriptBudget
 	//! Runs with a budget of their own going on.
 	irr::u32 OwnRuns = 0;
 	//! Line callbacks left before the next look, for all runs together.
-	irr::u32 LinesUntilLook = SCRIPT_LINES_BETWEEN_LOOKS;
+	irr::u64 LinesUntilLook;
 	//! Runs from this place in Runs on end at their next line, without a
 	//! report of their own: they were asked for by code that was set aside.
 	size_t EndRunsFrom = SIZE_MAX;
@@ -261,7 +238,8 @@ private:
 };
 
 //! Sets the engine up for budgeted runs: the call depth limit, its budget
-//! and the end of the clocks its contexts carry.
+//! and the end of the clocks its contexts carry, from the limits the engine
+//! was handed (setScriptLimits).
 void setUpScriptBudget(AngelScript::asIScriptEngine* engine);
 //! The engine's budget; null for an engine that was not set up for it.
 SScriptBudget* getScriptBudget(AngelScript::asIScriptEngine* engine);
@@ -278,7 +256,7 @@ void beginOwnScriptRun(SScriptBudget& budget);
 void endOwnScriptRun(SScriptBudget& budget);
 //! Whether a run with a budget of its own may start now: not in a frame
 //! whose time is spent, nor inside a scope whose time is (it would run past
-//! a run that is over), nor SCRIPT_MAX_NESTED_OWN_RUNS deep. Reads the clock.
+//! a run that is over), nor MaxNestedOwnRuns deep. Reads the clock.
 bool mayStartOwnScriptRun(SScriptBudget& budget);
 //! The close begins: from here on all runs share the close's budget, and
 //! the clock runs until the end.

@@ -28,9 +28,11 @@ CScriptBuildGroup::~CScriptBuildGroup()
 	--group.Depth;
 }
 
-bool CScriptBuildGroup::spent()
+bool CScriptBuildGroup::spent(const SClientLimits& limits)
 {
-	return group.Depth > 0 && group.Spent >= std::chrono::milliseconds(SCRIPT_LOAD_BUILD_BUDGET_MS);
+	return group.Depth > 0 &&
+		group.Spent >=
+		std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limits[EL_SCRIPT_LOAD_BUILD_MS]));
 }
 
 bool CScriptBuildGroup::firstRefusal()

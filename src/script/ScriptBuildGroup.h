@@ -1,7 +1,8 @@
 #pragma once
 // The builds one load of a level or of class definitions asks for, which
-// share SCRIPT_LOAD_BUILD_BUDGET_MS.
+// share EL_SCRIPT_LOAD_BUILD_MS.
 
+#include "base/ClientLimits.h"
 #include "script/ScriptBudget.h"
 
 namespace orv::script {
@@ -16,8 +17,8 @@ public:
 	CScriptBuildGroup(const CScriptBuildGroup&) = delete;
 	CScriptBuildGroup& operator=(const CScriptBuildGroup&) = delete;
 
-	//! The open group's time is gone: a build asked for now is refused.
-	static bool spent();
+	//! The open group's time of `limits` is gone: a build asked for now is refused.
+	static bool spent(const SClientLimits& limits);
 	//! True for the first refusal of the open group only: it is the one
 	//! logged, however many builds the group would have made.
 	static bool firstRefusal();

@@ -142,11 +142,13 @@ TEST_F(FrameUpdate, ScriptsRunInTheirOrder)
 TEST_F(FrameUpdate, AStuckUpdateEndsWithinItsBudgetAndTheGameGoesOn)
 {
 	test::CLogLines log;
-	engine().getDevice()->getLogger()->setLogLevel(irr::ELL_ERROR);
-	engine().getDevice()->setEventReceiver(&log);
 	// The run's budget alone: the frame's, which would end the frame's
 	// other callbacks too, cannot come first.
-	engine().getScriptManager()->setBudgets(1000, 600000);
+	sandbox.reset();
+	sandbox.reset(new test::CEngineSandbox({}, {}, SClientLimits().set(EL_SCRIPT_FRAME_MS, 600000)));
+	ASSERT_TRUE(sandbox->started());
+	engine().getDevice()->getLogger()->setLogLevel(irr::ELL_ERROR);
+	engine().getDevice()->setEventReceiver(&log);
 	engine().getClientModule()->load("int updates = 0; void Update(SceneObject@+ self, uint t) { updates++; }", "main");
 	CSceneObject* stuck = make(5);
 	stuck->getModule()->load(
@@ -155,7 +157,6 @@ TEST_F(FrameUpdate, AStuckUpdateEndsWithinItsBudgetAndTheGameGoesOn)
 	frame();
 	frame();
 	engine().getDevice()->setEventReceiver(nullptr);
-	engine().getScriptManager()->setBudgets(script::SCRIPT_RUN_BUDGET_MS, script::SCRIPT_FRAME_BUDGET_MS);
 
 	const auto updates = [](script::CScriptModule* module) {
 		AngelScript::asIScriptModule* m = module->getEngineModule();
@@ -273,18 +274,19 @@ TEST_F(FrameUpdate, NoTimeSpentLoadingIsSimulated)
 	{
 		SCOPED_TRACE(c.name);
 		sandbox.reset();
-		sandbox.reset(new test::CEngineSandbox({{"slow.xml", SLOW_LEVEL},
-			{"package/Slow/package.xml",
-				"<orvpackage version=\"1\"><package name=\"Slow\" version=\"1\">"
-				"<clientscript file=\"client.as\"/></package></orvpackage>"},
-			{"package/Slow/client.as", "void Created(SceneObject@+ self) { stall(200); }"}}));
+		sandbox.reset(new test::CEngineSandbox(
+			{{"slow.xml", SLOW_LEVEL},
+				{"package/Slow/package.xml",
+					"<orvpackage version=\"1\"><package name=\"Slow\" version=\"1\">"
+					"<clientscript file=\"client.as\"/></package></orvpackage>"},
+				{"package/Slow/client.as", "void Created(SceneObject@+ self) { stall(200); }"}},
+			// The stall is no script that runs away.
+			{}, SClientLimits().set(EL_SCRIPT_RUN_MS, 600000).set(EL_SCRIPT_FRAME_MS, 600000)));
 		ASSERT_TRUE(sandbox->started());
 		AngelScript::asIScriptEngine* scripts = engine().getScriptManager()->getEngine();
 		ASSERT_GE(scripts->RegisterGlobalFunction(
 					  "void stall(uint ms)", AngelScript::asFUNCTION(stall), AngelScript::asCALL_CDECL),
 			0);
-		// The stall is no script that runs away.
-		engine().getScriptManager()->setBudgets(600000, 600000);
 		stalledUntil = 0;
 		c.load(engine());
 		ASSERT_NE(stalledUntil, 0u) << "nothing was slow";

@@ -37,24 +37,31 @@ const char* const UPDATE = "void Update(SceneObject@+ self, uint t)";
 class ScriptGovernor : public test::EngineTest
 {
 protected:
-	void SetUp() override
-	{
-		test::EngineTest::SetUp();
-		engine().getDevice()->getLogger()->setLogLevel(irr::ELL_WARNING);
-		engine().getDevice()->setEventReceiver(&log);
-		engine().getScriptManager()->setBudgets(RUN_MS, FRAME_MS);
-		sandbox->folder().write("one.xml", "<orvlevel version=\"1\"><sceneobjects><object/></sceneobjects></orvlevel>");
-	}
+	void SetUp() override { start(budgets()); }
 
 	void TearDown() override
 	{
-		if (CGameEngine* running = sandbox->engine())
-		{
-			running->getScriptManager()->setBudgets(script::SCRIPT_RUN_BUDGET_MS, script::SCRIPT_FRAME_BUDGET_MS);
-			running->getDevice()->setEventReceiver(nullptr);
-		}
-		script::setScriptMemoryBound(0);
+		if (sandbox && sandbox->engine())
+			sandbox->engine()->getDevice()->setEventReceiver(nullptr);
 		test::EngineTest::TearDown();
+	}
+
+	static SClientLimits budgets()
+	{
+		return SClientLimits().set(EL_SCRIPT_RUN_MS, RUN_MS).set(EL_SCRIPT_FRAME_MS, FRAME_MS);
+	}
+
+	//! A new engine with the limits, its log heard.
+	void start(const SClientLimits& limits)
+	{
+		if (sandbox && sandbox->engine())
+			sandbox->engine()->getDevice()->setEventReceiver(nullptr);
+		sandbox.reset();
+		sandbox.reset(new test::CEngineSandbox({}, {}, limits));
+		ASSERT_TRUE(sandbox->started());
+		engine().getDevice()->getLogger()->setLogLevel(irr::ELL_WARNING);
+		engine().getDevice()->setEventReceiver(&log);
+		sandbox->folder().write("one.xml", "<orvlevel version=\"1\"><sceneobjects><object/></sceneobjects></orvlevel>");
 	}
 
 	void frame()
@@ -134,7 +141,7 @@ TEST_F(ScriptGovernor, EachHostileScriptEndsWithOneLineAndTheGameGoesOn)
 			"Out of script objects", false},
 		{"objects made at once",
 			"class Node { Node@ next; }\narray<Node> kept;\n" + std::string(UPDATE) + " { kept.resize(" +
-				std::to_string(script::SCRIPT_MAX_COLLECTED_OBJECTS + 1) + "); }\n",
+				std::to_string(limitOf(EL_SCRIPT_COLLECTED_OBJECTS) + 1) + "); }\n",
 			"Out of script objects", false},
 		{"a chain made in nested calls",
 			"class Node { Node@ next; }\nNode@ grow(Node@ tail, int n) { Node k; @k.next = tail; "
@@ -150,13 +157,15 @@ TEST_F(ScriptGovernor, EachHostileScriptEndsWithOneLineAndTheGameGoesOn)
 			std::string(UPDATE) + " { while (true) Engine.send_event(null, \"e\", \"\", vector2df(0, 0), 100); }\n",
 			"out of time after 100 ms", true},
 	};
-	engine().setGameRunning(true);
+	// What the engine's scripts hold once it started, the same for every start.
+	const irr::u64 heldAtStart = script::scriptMemoryInUse();
 	irr::u32 nextId = 1000;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
+		start(budgets().set(EL_SCRIPT_MEMORY_BYTES, heldAtStart + MEMORY_ROOM));
+		engine().setGameRunning(true);
 		log.lines.clear();
-		script::setScriptMemoryBound(script::scriptMemoryInUse() + MEMORY_ROOM);
 		if (c.receivers)
 			makeReceivers(engine());
 		script::CScriptModule* client = engine().getClientModule();
@@ -168,7 +177,7 @@ TEST_F(ScriptGovernor, EachHostileScriptEndsWithOneLineAndTheGameGoesOn)
 		EXPECT_EQ(lines[0].find("script: Script of module \"client\" stopped at main (r "), 0u) << lines[0];
 		EXPECT_NE(lines[0].find(c.ending), std::string::npos) << lines[0];
 		EXPECT_LE(script::scriptMemoryInUse(), script::scriptMemoryBound()) << "what the script held is let go";
-		EXPECT_LE(collected(), script::SCRIPT_MAX_COLLECTED_OBJECTS) << "and collected";
+		EXPECT_LE(collected(), limitOf(EL_SCRIPT_COLLECTED_OBJECTS)) << "and collected";
 
 		// The next script builds and the next frame runs it.
 		CSceneObject* next = engine().createSceneObject(nextId++, ESOT_DEFAULT, "");
@@ -198,7 +207,7 @@ TEST_F(ScriptGovernor, TheCloseEndsWhateverTheScriptsHold)
 	// The run budget ends the first destructor, the close's what is left of
 	// its 2000 ms; none after that runs.
 	EXPECT_GE(entered, 1);
-	EXPECT_LE(entered, static_cast<int>(script::SCRIPT_CLOSE_BUDGET_MS / RUN_MS) + 2);
+	EXPECT_LE(entered, static_cast<int>(limitOf(EL_SCRIPT_CLOSE_MS) / RUN_MS) + 2);
 	EXPECT_EQ(log.count("script: The close spent its 2000 ms of script time"), 1u) << testing::PrintToString(log.lines);
 }
 
@@ -208,7 +217,7 @@ namespace {
 
 // The processor clock is a system call, as dear as a short callback: a
 // frame reads it at the two ends of its walk over the objects' callbacks
-// and at a look every SCRIPT_LINES_BETWEEN_LOOKS line callbacks of all runs
+// and at a look every EL_SCRIPT_LINES_BETWEEN_LOOKS line callbacks of all runs
 // together, not in each run; engine work a run asks for reads it around it.
 TEST_F(ScriptGovernor, AFrameReadsTheClockAtItsEndsAndAtItsLooks)
 {
@@ -219,7 +228,7 @@ TEST_F(ScriptGovernor, AFrameReadsTheClockAtItsEndsAndAtItsLooks)
 	// call), the client's once; each run has a line callback as it enters
 	// and one as it leaves.
 	const irr::u64 shortLines = 4 * objects + 2;
-	const irr::u64 looksAtMost = 2 + shortLines / script::SCRIPT_LINES_BETWEEN_LOOKS + 1;
+	const irr::u64 looksAtMost = 2 + shortLines / limitOf(EL_SCRIPT_LINES_BETWEEN_LOOKS) + 1;
 	struct Case
 	{
 		const char* name;
@@ -230,7 +239,8 @@ TEST_F(ScriptGovernor, AFrameReadsTheClockAtItsEndsAndAtItsLooks)
 		{"short callbacks only", "void Update(SceneObject@+ self, uint t) {}", 2, looksAtMost},
 		{"a loop",
 			"void Update(SceneObject@+ self, uint t) { for (uint i = 0; i < " + std::to_string(rounds) + "; ++i) {} }",
-			rounds / script::SCRIPT_LINES_BETWEEN_LOOKS, looksAtMost + rounds / script::SCRIPT_LINES_BETWEEN_LOOKS + 1},
+			rounds / limitOf(EL_SCRIPT_LINES_BETWEEN_LOOKS),
+			looksAtMost + rounds / limitOf(EL_SCRIPT_LINES_BETWEEN_LOOKS) + 1},
 		{"engine work",
 			"void Update(SceneObject@+ self, uint t) { for (uint i = 0; i < " + std::to_string(loads) +
 				"; ++i) Engine.load_level(\"one.xml\"); }",
@@ -307,7 +317,8 @@ TEST_F(ScriptGovernor, CreatedCallsWaitForScriptTimeAndRunInOrder)
 	using namespace AngelScript;
 	const irr::u32 ownMs = 200;
 	const irr::u32 frameMs = 50;
-	const irr::u32 nestedLevels = script::SCRIPT_MAX_NESTED_OWN_RUNS + 2;
+	start(SClientLimits().set(EL_SCRIPT_RUN_MS, ownMs).set(EL_SCRIPT_FRAME_MS, frameMs));
+	const irr::u32 nestedLevels = limitOf(EL_SCRIPT_NESTED_OWN_RUNS) + 2;
 	for (irr::u32 level = 0; level < nestedLevels; ++level)
 	{
 		const std::string next = level + 1 < nestedLevels
@@ -322,7 +333,7 @@ TEST_F(ScriptGovernor, CreatedCallsWaitForScriptTimeAndRunInOrder)
 	std::vector<std::string> nested;
 	for (irr::u32 level = 0; level < nestedLevels; ++level)
 		nested.push_back("n" + std::to_string(level));
-	const std::vector<std::string> deepest(nested.begin(), nested.begin() + script::SCRIPT_MAX_NESTED_OWN_RUNS);
+	const std::vector<std::string> deepest(nested.begin(), nested.begin() + limitOf(EL_SCRIPT_NESTED_OWN_RUNS));
 
 	struct Case
 	{
@@ -344,7 +355,6 @@ TEST_F(ScriptGovernor, CreatedCallsWaitForScriptTimeAndRunInOrder)
 	ASSERT_GE(scripts->RegisterGlobalFunction(
 				  "void serverSends(uint, const string &in)", asFUNCTION(serverSends), asCALL_CDECL),
 		0);
-	engine().getScriptManager()->setBudgets(ownMs, frameMs);
 	engine().setGameRunning(true);
 	for (const Case& c : cases)
 	{

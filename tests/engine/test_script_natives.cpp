@@ -116,7 +116,7 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 	const Case cases[] = {
 		{"GUI elements", "for (int i = 0; i < 1100; ++i) GUI.create_statictext(\"x\", recti(0, 0, 10, 10));",
 			"1024 GUI elements are alive, the most scripts may have; remove some first", true,
-			[] { EXPECT_EQ(gui::countGUIElements(), gui::GUI_MAX_ELEMENTS); }},
+			[] { EXPECT_EQ(gui::countGUIElements(), limitOf(EL_GUI_ELEMENTS)); }},
 		{"GUI collections",
 			"array<GUICollection@> kept; for (int i = 0; i < 1100; ++i) kept.insertLast(GUI.create_collection());",
 			"1024 GUI collections are alive, the most scripts may have; remove some first", true,
@@ -130,14 +130,14 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 				const gui::CGUIElement* text = gui::CGUIEngine::getInstance()->getElements().back();
 				const auto* element = static_cast<const irr::gui::IGUIStaticText*>(text->getElement());
 				ASSERT_NE(element, nullptr);
-				EXPECT_EQ(irr::core::stringw(element->getText()).size(), gui::GUI_MAX_TEXT);
+				EXPECT_EQ(irr::core::stringw(element->getText()).size(), limitOf(EL_GUI_TEXT_CHARACTERS));
 			}},
 		{"GUI texts together",
 			std::string(LONG_TEXT) +
 				"s = s.subString(0, 4096); for (int i = 0; i < 20; ++i) "
 				"GUI.create_statictext(s, recti(0, 0, 100, 100));",
 			"script: GUI texts hold 65536 characters together, the most they may; a new text keeps what fits.", false,
-			[] { EXPECT_EQ(gui::countGUITextCharacters(), gui::GUI_MAX_TEXTS); }},
+			[] { EXPECT_EQ(gui::countGUITextCharacters(), limitOf(EL_GUI_TEXTS_CHARACTERS)); }},
 		{"a long log line", std::string(LONG_TEXT) + "Engine.log(s);",
 			"script: Engine.log cuts a line of more than 4096 characters there.", false,
 			[this] { EXPECT_EQ(linesWith("script: " + std::string(4096, 'x')), 1u); }},

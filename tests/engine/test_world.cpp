@@ -394,41 +394,42 @@ TEST_F(WorldTest, EventsReachTheTouchingFixturesOfObjectsThatListen)
 
 TEST_F(WorldTest, EventsCountOnlyTheDeliveriesThatRan)
 {
-	script::SScriptBudget* budget = script::getScriptBudget(engine().getScriptManager()->getEngine());
-	ASSERT_NE(budget, nullptr);
 	struct Case
 	{
 		const char* name;
 		std::function<void(CSceneObject*)> before;
 		std::function<void()> after;
 		irr::u32 delivered;
+		SClientLimits limits;
 	};
+	const auto budget = [this] { return script::getScriptBudget(engine().getScriptManager()->getEngine()); };
 	const Case cases[] = {
-		{"a listener", [](CSceneObject*) {}, [] {}, 1},
+		{"a listener", [](CSceneObject*) {}, [] {}, 1, SClientLimits()},
 		{"a module set aside",
 			[](CSceneObject* o) {
 				// Out of time three frames in a row.
-				for (irr::u64 frame = 1; frame <= script::SCRIPT_SET_ASIDE_FRAMES; ++frame)
+				for (irr::u64 frame = 1; frame <= limitOf(EL_SCRIPT_SET_ASIDE_FRAMES); ++frame)
 					o->getModule()->noteOutOfTime(frame);
 				ASSERT_TRUE(o->getModule()->isSetAside());
 			},
-			[] {}, 0},
+			[] {}, 0, SClientLimits()},
 		{"the frame's script time gone",
 			[this, budget](CSceneObject*) {
 				engine().getScriptManager()->beginFrame();
-				budget->FrameSpent = true;
+				budget()->FrameSpent = true;
 			},
-			[this] { engine().getScriptManager()->endFrame(); }, 0},
-		{"no script time to begin with", [this](CSceneObject*) { engine().getScriptManager()->setBudgets(0, 0); },
-			[this] {
-				engine().getScriptManager()->setBudgets(script::SCRIPT_RUN_BUDGET_MS, script::SCRIPT_FRAME_BUDGET_MS);
-			},
-			0},
+			[this] { engine().getScriptManager()->endFrame(); }, 0, SClientLimits()},
+		{"no script time to begin with", [](CSceneObject*) {}, [] {}, 0,
+			SClientLimits().set(EL_SCRIPT_RUN_MS, 0).set(EL_SCRIPT_FRAME_MS, 0)},
 	};
 	irr::u32 id = 1;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
+		sandbox.reset();
+		sandbox.reset(new test::CEngineSandbox({}, {}, c.limits));
+		ASSERT_TRUE(sandbox->started());
+		ASSERT_NE(budget(), nullptr);
 		CSceneObject* listener = engine().createSceneObject(id++, ESOT_DEFAULT, "");
 		listener->getModule()->load(ON_EVENT, "main");
 		listener->Physics.addCollisionCircle(0.5f, vector2df(0, 0), 0.0f);
@@ -441,6 +442,9 @@ TEST_F(WorldTest, EventsCountOnlyTheDeliveriesThatRan)
 
 	// An object that answers every event with the same event to itself: the
 	// deliveries nest until one is too deep, which runs nothing.
+	sandbox.reset();
+	sandbox.reset(new test::CEngineSandbox());
+	ASSERT_TRUE(sandbox->started());
 	CSceneObject* echo = engine().createSceneObject(id++, ESOT_DEFAULT, "");
 	echo->getModule()->load("int received = 0; int reachedNone = 0; int reachedOne = 0; int first = -1;\n"
 							"void OnEvent(SceneObject@+ self, SceneObject@+ sender, string event, string data, "

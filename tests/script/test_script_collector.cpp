@@ -83,7 +83,7 @@ TEST(ScriptCollector, LettingGoOfTheLinksFreesEveryShapeInOnePass)
 		for (const bool letGoOfLinks : {true, false})
 		{
 			SCOPED_TRACE(std::string(c.name) + (letGoOfLinks ? ", links let go" : ", links kept"));
-			orv::script::CScriptManager manager(nullptr);
+			orv::script::CScriptManager manager(nullptr, orv::SClientLimits());
 			asIScriptEngine* engine = manager.getEngine();
 			// Left to itself the collector looks at new objects as they come,
 			// and holds each one it is looking at: the objects stay in its list
@@ -130,7 +130,7 @@ TEST(ScriptCollector, TheWalkFreesGarbageOfEveryShapeInOnePassAndLeavesWhatIsHel
 	for (const char* build : builds)
 	{
 		SCOPED_TRACE(build);
-		orv::script::CScriptManager manager(nullptr);
+		orv::script::CScriptManager manager(nullptr, orv::SClientLimits());
 		asIScriptEngine* engine = manager.getEngine();
 		asIScriptModule* module = engine->GetModule("shapes", asGM_ALWAYS_CREATE);
 		ASSERT_GE(module->AddScriptSection("shapes", code.c_str()), 0);
@@ -156,14 +156,20 @@ TEST(ScriptCollector, TheWalkFreesGarbageOfEveryShapeInOnePassAndLeavesWhatIsHel
 
 namespace {
 
+const irr::u64 COLLECTED_OBJECTS = orv::limitOf(orv::EL_SCRIPT_COLLECTED_OBJECTS);
+
+// Time is no bound here, whatever the machine.
+orv::SClientLimits timeless()
+{
+	return orv::SClientLimits().set(orv::EL_SCRIPT_RUN_MS, 600000).set(orv::EL_SCRIPT_FRAME_MS, 600000);
+}
+
 // The client's collection as the game drives it: a manager, its frames and
 // runs that meet the bounds.
 struct SGarbage
 {
-	explicit SGarbage(const char* code) : manager(nullptr)
+	explicit SGarbage(const char* code) : manager(nullptr, timeless())
 	{
-		// Time is no bound here, whatever the machine.
-		manager.setBudgets(600000, 600000);
 		module = manager.getModule("garbage");
 		module->load(code, "garbage");
 		context = engine()->RequestContext();
@@ -245,7 +251,7 @@ TEST(ScriptCollector, AListOfTheBoundsSizeLetGoOfAtOnceGoesInAFewFrames)
 	{
 		SCOPED_TRACE(c.build);
 		SGarbage garbage(LISTS);
-		const asUINT length = orv::script::SCRIPT_MAX_COLLECTED_OBJECTS - garbage.held;
+		const asUINT length = COLLECTED_OBJECTS - garbage.held;
 		for (int round = 0; round < 2; ++round)
 		{
 			ASSERT_EQ(garbage.run(c.build, length), asEXECUTION_FINISHED) << garbage.exception;
@@ -259,18 +265,17 @@ TEST(ScriptCollector, AListOfTheBoundsSizeLetGoOfAtOnceGoesInAFewFrames)
 TEST(ScriptCollector, PastTheBoundARunMeetsItsExceptionAndTheNextRuns)
 {
 	SGarbage garbage(LISTS);
-	ASSERT_EQ(
-		garbage.run("void keepTooMany(uint)", orv::script::SCRIPT_MAX_COLLECTED_OBJECTS + 1), asEXECUTION_EXCEPTION);
+	ASSERT_EQ(garbage.run("void keepTooMany(uint)", COLLECTED_OBJECTS + 1), asEXECUTION_EXCEPTION);
 	EXPECT_EQ(garbage.exception, orv::script::SCRIPT_OBJECTS_EXCEPTION);
 	// A list let go of, then the bound's worth made again: the collection at
 	// the bound frees the first without a frame in between.
-	const asUINT length = orv::script::SCRIPT_MAX_COLLECTED_OBJECTS - garbage.held;
+	const asUINT length = COLLECTED_OBJECTS - garbage.held;
 	ASSERT_EQ(garbage.run("void prepended(uint)", length), asEXECUTION_FINISHED) << garbage.exception;
 	ASSERT_EQ(garbage.run("void letGo()"), asEXECUTION_FINISHED);
 	ASSERT_EQ(garbage.run("void prepended(uint)", length), asEXECUTION_FINISHED) << garbage.exception;
 	garbage.manager.beginFrame();
 	garbage.manager.endFrame();
-	EXPECT_LE(collected(garbage.engine()), orv::script::SCRIPT_MAX_COLLECTED_OBJECTS);
+	EXPECT_LE(collected(garbage.engine()), COLLECTED_OBJECTS);
 }
 
 // What destructors find of their objects is what the engine's own full
@@ -360,9 +365,14 @@ TEST(ScriptCollector, ADestructorThatMeetsTheBoundDuringACollectionLeavesItToThe
 					 "void letGo() { @first = null; }\n");
 	ASSERT_EQ(garbage.run("void build(uint)", 64), asEXECUTION_FINISHED) << garbage.exception;
 	ASSERT_EQ(garbage.run("void letGo()"), asEXECUTION_FINISHED);
-	orv::script::setCollectedScriptObjectsBound(garbage.held + 16);
-	garbage.framesToFree(4000);
-	orv::script::setCollectedScriptObjectsBound(0);
+	{
+		// The bound is the process's, as AngelScript's allocations are: a
+		// host made with a lower one holds every host's scripts to it, until
+		// the next host is made.
+		const orv::script::CScriptManager lower(
+			nullptr, timeless().set(orv::EL_SCRIPT_COLLECTED_OBJECTS, garbage.held + 16));
+		garbage.framesToFree(4000);
+	}
 	EXPECT_EQ(collected(garbage.engine()), garbage.held);
 }
 

@@ -49,7 +49,7 @@ std::vector<SLogLine> buildAndCollect(const char* code)
 {
 	CCaptureLogger logger;
 	{
-		orv::script::CScriptManager manager(&logger);
+		orv::script::CScriptManager manager(&logger, orv::SClientLimits());
 		logger.Lines.clear();
 		asIScriptModule* module = manager.getEngine()->GetModule("m", asGM_ALWAYS_CREATE);
 		module->AddScriptSection("main", code);
@@ -61,7 +61,7 @@ std::vector<SLogLine> buildAndCollect(const char* code)
 TEST(ScriptManager, SetUpLogsNothing)
 {
 	CCaptureLogger logger;
-	orv::script::CScriptManager manager(&logger);
+	orv::script::CScriptManager manager(&logger, orv::SClientLimits());
 	EXPECT_TRUE(logger.Lines.empty());
 	ASSERT_NE(manager.getEngine(), nullptr);
 	EXPECT_EQ(manager.getEngine()->GetEngineProperty(asEP_PROPERTY_ACCESSOR_MODE), 2u);
@@ -104,7 +104,7 @@ TEST(ScriptManager, EveryMessageTypeHasItsKindAndLevel)
 	for (const Case& c : cases)
 	{
 		CCaptureLogger logger;
-		orv::script::CScriptManager manager(&logger);
+		orv::script::CScriptManager manager(&logger, orv::SClientLimits());
 		logger.Lines.clear();
 		manager.getEngine()->WriteMessage("sec", 12, 345, c.type, "text");
 		ASSERT_EQ(logger.Lines.size(), 1u);

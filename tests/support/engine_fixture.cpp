@@ -68,7 +68,7 @@ void CTempFolder::link(const std::string& name, const std::string& target) const
 		ADD_FAILURE() << "cannot link " << name << " to " << target << ": " << error.message();
 }
 
-CEngineSandbox::CEngineSandbox(const SandboxFiles& files, const SSandboxLinks& links)
+CEngineSandbox::CEngineSandbox(const SandboxFiles& files, const SSandboxLinks& links, const SClientLimits& limits)
 {
 	for (const auto& file : files)
 		Folder.write(file.first, file.second);
@@ -83,6 +83,7 @@ CEngineSandbox::CEngineSandbox(const SandboxFiles& files, const SSandboxLinks& l
 	SEngineLaunch launch;
 	launch.programDirectory = irr::core::ustring16(Folder.path().c_str()).toWCHAR_s();
 	launch.nullDevice = true;
+	launch.limits = limits;
 	CGameEngine::setLaunch(launch);
 
 	if (CGameEngine::peekInstance())

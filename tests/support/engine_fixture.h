@@ -54,8 +54,9 @@ class CEngineSandbox
 {
 public:
 	//! Lays the files (name to bytes) and the links into the folder, then
-	//! constructs and initialises the engine.
-	explicit CEngineSandbox(const SandboxFiles& files = SandboxFiles(), const SSandboxLinks& links = SSandboxLinks());
+	//! constructs and initialises the engine with the limits.
+	explicit CEngineSandbox(const SandboxFiles& files = SandboxFiles(), const SSandboxLinks& links = SSandboxLinks(),
+		const SClientLimits& limits = SClientLimits());
 	//! Tears down if still running.
 	~CEngineSandbox();
 	CEngineSandbox(const CEngineSandbox&) = delete;

@@ -53,11 +53,11 @@ void sendToSelf(CSceneObject* self, const ustring16& event)
 
 } // namespace
 
-CScriptWorld::CScriptWorld()
+CScriptWorld::CScriptWorld(const SClientLimits& limits)
 {
 	current = this;
 	setLogger(&Logger);
-	Scripts = new script::CScriptManager(&Logger, script::registerWorldAPI);
+	Scripts = new script::CScriptManager(&Logger, limits, script::registerWorldAPI);
 	registerScriptCallbacks(*Scripts, nullptr);
 	asIScriptEngine* e = Scripts->getEngine();
 	e->RegisterGlobalFunction("void check(bool, const string &in)", asFUNCTION(check), asCALL_CDECL);

@@ -11,6 +11,7 @@
 
 #include <irrTypes.h>
 
+#include "base/ClientLimits.h"
 #include "support/CRecordingLogger.h"
 
 namespace AngelScript {
@@ -29,7 +30,8 @@ namespace test {
 class CScriptWorld
 {
 public:
-	CScriptWorld();
+	//! The host holds its scripts to the limits.
+	explicit CScriptWorld(const SClientLimits& limits = SClientLimits());
 	// Scripts let go first, then the objects, the world and the host.
 	~CScriptWorld();
 	CScriptWorld(const CScriptWorld&) = delete;

@@ -16,8 +16,7 @@ std::string quoted(const std::string& path)
 
 int runTool(const std::string& arguments, const std::string& complaints)
 {
-	const std::string command =
-		quoted(ORV_LIMITS_DOC_TOOL) + " " + arguments + " > /dev/null 2> " + quoted(complaints);
+	const std::string command = quoted(ORV_LIMITS_DOC_TOOL) + " " + arguments + " > /dev/null 2> " + quoted(complaints);
 	return std::system(command.c_str());
 }
 

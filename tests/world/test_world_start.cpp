@@ -83,7 +83,7 @@ TEST(WorldStart, ContactsReachTheScriptsOfBothObjects)
 {
 	test::CRecordingLogger logger;
 	{
-		script::CScriptManager scripts(&logger, script::registerWorldAPI);
+		script::CScriptManager scripts(&logger, SClientLimits(), script::registerWorldAPI);
 		script::registerScriptCallbacks(scripts, nullptr);
 		CObjectManager::getInstance()->getObjectClass(&scripts, "blank");
 		CPhysicsManager::getInstance()->setContactCallbacks(onBeginContact, onEndContact, onSolveContact);

@@ -8,6 +8,7 @@
 
 #include "base/Refusal.h"
 #include "script/api/GUIBounds.h"
+#include "script/bindings/ScriptLimits.h"
 
 namespace orv::gui {
 
@@ -15,25 +16,29 @@ namespace {
 
 const irr::video::SColor OPAQUE_BLACK(0xFF000000);
 
-// What a text keeps of the one asked for: GUI_MAX_TEXT characters, and what
-// is left of GUI_MAX_TEXTS beside the other texts.
+// What a text keeps of the one asked for: the characters of one text, and
+// what is left of those of all texts beside the other texts. Each text is
+// laid out and drawn line by line every frame.
 irr::core::ustring16 keptText(const irr::core::ustring16& text, std::size_t heldBefore)
 {
+	const SClientLimits& limits = script::activeScriptLimits();
+	const std::size_t most = limits.size(EL_GUI_TEXT_CHARACTERS);
+	const std::size_t all = limits.size(EL_GUI_TEXTS_CHARACTERS);
 	const std::size_t others = countGUITextCharacters() - heldBefore;
-	const std::size_t room = std::min(GUI_MAX_TEXT, GUI_MAX_TEXTS - std::min(GUI_MAX_TEXTS, others));
+	const std::size_t room = std::min(most, all - std::min(all, others));
 	// A text of no more units than that has no more characters either.
 	if (text.size_raw() <= room)
 		return text;
 	irr::core::ustring16 kept = text.subString(0, static_cast<irr::u32>(room));
 	if (kept.size_raw() == text.size_raw())
 		return text;
-	if (room == GUI_MAX_TEXT)
+	if (room == most)
 		reportRefusalOnce("script", "script: GUI text",
-			"A GUI text of more than " + std::to_string(GUI_MAX_TEXT) + " characters keeps its first " +
-				std::to_string(GUI_MAX_TEXT) + ".");
+			"A GUI text of more than " + std::to_string(most) + " characters keeps its first " + std::to_string(most) +
+				".");
 	else
 		reportRefusalOnce("script", "script: GUI texts",
-			"GUI texts hold " + std::to_string(GUI_MAX_TEXTS) +
+			"GUI texts hold " + std::to_string(all) +
 				" characters together, the most they may; a new text keeps what fits.");
 	return kept;
 }

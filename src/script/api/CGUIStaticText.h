@@ -26,10 +26,10 @@ public:
 
 	EGUIType getType() const override { return EGT_STATICTEXT; }
 
-	//! What the text kept of the one last set (GUIBounds.h).
+	//! What the text kept of the one last set.
 	virtual irr::core::ustring16 getText() const { return Text; }
-	//! Makes the element on first use. A text past the bounds of GUIBounds.h
-	//! keeps what fits, said once a game.
+	//! Makes the element on first use. A text past the bounds on GUI texts
+	//! (of the running script's limits) keeps what fits, said once a game.
 	virtual void setText(const irr::core::ustring16& text);
 	//! Each getter answers its default without an element: black, black, false, false.
 	virtual irr::video::SColor getColor() const;

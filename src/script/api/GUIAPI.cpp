@@ -7,6 +7,7 @@
 #include "script/api/GUIBounds.h"
 #include "script/api/RefCasts.h"
 #include "script/bindings/GeometryRegistrar.h"
+#include "script/bindings/ScriptLimits.h"
 #include "script/bindings/ValueTypeRows.h"
 
 #include <angelscript.h>
@@ -60,13 +61,14 @@ bool mayMake(std::size_t alive, std::size_t most, const char* what)
 
 bool mayMakeElement()
 {
-	return mayMake(gui::countGUIElements(), gui::GUI_MAX_ELEMENTS, "elements");
+	return mayMake(gui::countGUIElements(), activeScriptLimits().size(EL_GUI_ELEMENTS), "elements");
 }
 
 CGUICollection* createCollection(CGUIEngine* engine)
 {
-	return mayMake(gui::countGUICollections(), gui::GUI_MAX_COLLECTIONS, "collections") ? engine->createCollection()
-																						: nullptr;
+	return mayMake(gui::countGUICollections(), activeScriptLimits().size(EL_GUI_COLLECTIONS), "collections")
+		? engine->createCollection()
+		: nullptr;
 }
 
 CGUIImage* createImage(const ustring16& fileName, const irr::core::vector2di& position, CGUIEngine* engine)

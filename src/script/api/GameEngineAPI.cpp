@@ -9,6 +9,7 @@
 #include "script/ScriptBudget.h"
 #include "script/api/IGameHost.h"
 #include "script/api/ScriptLog.h"
+#include "script/bindings/ScriptLimits.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
@@ -48,7 +49,7 @@ void log(const ustring16& text, IGameHost* engine)
 		return;
 	const asIScriptContext* context = asGetActiveContext();
 	const SScriptBudget* budget = context ? getScriptBudget(context->GetEngine()) : nullptr;
-	writeScriptLog(engine->getDevice()->getLogger(), text, budget ? budget->Frame : 0);
+	writeScriptLog(engine->getDevice()->getLogger(), text, budget ? budget->Frame : 0, activeScriptLimits());
 }
 
 irr::u32 sendEvent(CSceneObject* sender, const ustring16& event, const ustring16& data,
@@ -60,10 +61,8 @@ irr::u32 sendEvent(CSceneObject* sender, const ustring16& event, const ustring16
 }
 
 // Levels asked for inside a step wait for its end and load outside any run,
-// where no script time bounds them: a contact callback that asks in a loop
-// gets at most as many as levels read inside one another.
-const int MAX_WAITING_LEVELS = 16;
-int levelsWaiting = 0;
+// where no script time bounds them (EL_WAITING_LEVELS).
+irr::u64 levelsWaiting = 0;
 
 struct SWaitingLevel
 {
@@ -91,9 +90,10 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 	CPhysicsManager* physics = CPhysicsManager::getInstance();
 	if (!physics || !physics->isLocked())
 		return load();
-	if (levelsWaiting >= MAX_WAITING_LEVELS)
+	const irr::u64 mostWaiting = activeScriptLimits()[EL_WAITING_LEVELS];
+	if (levelsWaiting >= mostWaiting)
 		return warn("script: levels waiting",
-			("load_level is refused: " + std::to_string(MAX_WAITING_LEVELS) +
+			("load_level is refused: " + std::to_string(mostWaiting) +
 				" levels wait for the physics step to end already.")
 				.c_str());
 	// Counted until the load has run, or was dropped unrun.

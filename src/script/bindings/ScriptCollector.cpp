@@ -1,5 +1,7 @@
 #include "script/bindings/ScriptCollector.h"
 
+#include "script/bindings/ScriptLimits.h"
+
 #include <angelscript.h>
 #include <scriptarray.h>
 
@@ -324,7 +326,9 @@ void collectScriptGarbageInFrame(asIScriptEngine* engine, SFrameCollection& stat
 	const asUINT held = collectedObjects(engine);
 	if (held == 0 || collectionsOpen > 0)
 		return;
-	const asUINT share = std::max<asUINT>(SCRIPT_COLLECT_FRAME_STEPS, held / SCRIPT_COLLECT_FRAME_SHARE);
+	const SClientLimits& limits = getScriptLimits(engine);
+	const asUINT share = static_cast<asUINT>(std::max<irr::u64>(
+		limits[EL_SCRIPT_COLLECT_FRAME_STEPS], held / std::max<irr::u64>(1, limits[EL_SCRIPT_COLLECT_FRAME_SHARE])));
 	if (state.SearchStepsLeft > 0)
 	{
 		// The search for circles takes objects that are touched while it

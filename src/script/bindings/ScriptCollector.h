@@ -32,16 +32,14 @@ irr::u32 releaseGarbageLinks(AngelScript::asIScriptEngine* engine);
 //! takes a pass per link, the rest one pass in all.
 bool collectScriptGarbage(AngelScript::asIScriptEngine* engine, std::chrono::steady_clock::time_point deadline);
 
-//! The collector's work of one frame, SCRIPT_COLLECT_FRAME_STEPS of its
-//! steps or a SCRIPT_COLLECT_FRAME_SHARE-th of what it holds, whichever is
+//! The collector's work of one frame, EL_SCRIPT_COLLECT_FRAME_STEPS of its
+//! steps or an EL_SCRIPT_COLLECT_FRAME_SHARE-th of what it holds, whichever is
 //! more: in turns, the walk above over as many of its objects, from where
 //! the last frame stopped, with as many steps freeing garbage; and, once the
 //! walk went round, steps of its search for circles. A chain is freed a few
 //! frames after scripts let go of it, whether or not they make more, and
 //! circles some frames later, at a cost that grows with what the collector
 //! holds, never with the shape of the garbage.
-const irr::u32 SCRIPT_COLLECT_FRAME_STEPS = 4096;
-const irr::u32 SCRIPT_COLLECT_FRAME_SHARE = 8;
 struct SFrameCollection
 {
 	//! Where in the collector's objects the walk goes on from.

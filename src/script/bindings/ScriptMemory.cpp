@@ -21,12 +21,15 @@ using namespace AngelScript;
 const char* const SCRIPT_MEMORY_EXCEPTION = "Out of script memory: all scripts together hold 256 MiB at most";
 const char* const SCRIPT_OBJECTS_EXCEPTION =
 	"Out of script objects: all scripts together hold 65536 objects that can hold one another at most";
+static_assert(limitOf(EL_SCRIPT_MEMORY_BYTES) == 256ull << 20 && limitOf(EL_SCRIPT_COLLECTED_OBJECTS) == 65536,
+	"the exceptions name the bounds as the ledger has them");
 
 namespace detail {
 
 // Written by the engines' allocations on whatever thread makes them.
 std::atomic<std::int64_t> engineBytes{0};
-std::atomic<irr::u64> bound{SCRIPT_MEMORY_BYTES};
+std::atomic<irr::u64> bound{limitOf(EL_SCRIPT_MEMORY_BYTES)};
+std::atomic<irr::u64> collectedCheckBytes{limitOf(EL_SCRIPT_COLLECTED_CHECK_BYTES)};
 // Constant-initialised and trivially destroyed: strings charged to it may
 // outlive every script host, and it stays valid for them.
 MemoryAccount stringBytes{0};
@@ -77,8 +80,19 @@ void* arrayAllocate(size_t bytes)
 
 } // namespace
 
-void installScriptMemoryMeter()
+namespace {
+
+std::atomic<irr::u64> collectedBound{limitOf(EL_SCRIPT_COLLECTED_OBJECTS)};
+std::atomic<irr::u64> collectAtBoundMs{limitOf(EL_SCRIPT_COLLECT_AT_BOUND_MS)};
+
+} // namespace
+
+void installScriptMemoryMeter(const SClientLimits& limits)
 {
+	bound.store(limits[EL_SCRIPT_MEMORY_BYTES], std::memory_order_relaxed);
+	collectedBound.store(limits[EL_SCRIPT_COLLECTED_OBJECTS], std::memory_order_relaxed);
+	collectAtBoundMs.store(limits[EL_SCRIPT_COLLECT_AT_BOUND_MS], std::memory_order_relaxed);
+	detail::collectedCheckBytes.store(limits[EL_SCRIPT_COLLECTED_CHECK_BYTES], std::memory_order_relaxed);
 	static const bool installed = [] {
 		asSetGlobalMemoryFunctions(countedAllocate, countedFree);
 		CScriptArray::SetMemoryFunctions(arrayAllocate, countedFree);
@@ -90,11 +104,6 @@ void installScriptMemoryMeter()
 MemoryAccount& scriptStringAccount()
 {
 	return detail::stringBytes;
-}
-
-void setScriptMemoryBound(irr::u64 bytes)
-{
-	bound.store(bytes ? bytes : SCRIPT_MEMORY_BYTES, std::memory_order_relaxed);
 }
 
 struct SRefusalPlace
@@ -146,8 +155,6 @@ bool mayTakeScriptMemory(irr::u64 bytes)
 
 namespace {
 
-std::atomic<irr::u32> collectedBound{SCRIPT_MAX_COLLECTED_OBJECTS};
-
 asUINT collectedObjects(asIScriptEngine* engine)
 {
 	asUINT count = 0;
@@ -164,8 +171,10 @@ bool collectFor(asIScriptEngine* engine, irr::u64 count)
 	const irr::u64 limit = collectedBound.load(std::memory_order_relaxed);
 	if (collectedObjects(engine) + count <= limit)
 		return true;
-	collectScriptGarbage(
-		engine, std::chrono::steady_clock::now() + std::chrono::milliseconds(SCRIPT_COLLECT_AT_BOUND_MS));
+	const auto collectMs = collectAtBoundMs.load(std::memory_order_relaxed);
+	collectScriptGarbage(engine,
+		std::chrono::steady_clock::now() +
+			std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(collectMs)));
 	return collectedObjects(engine) + count <= limit - limit / 8;
 }
 
@@ -185,11 +194,6 @@ bool detail::collectedScriptObjectsOver(asIScriptEngine* engine)
 {
 	allocatedAtCheck = allocatedBytes.load(std::memory_order_relaxed);
 	return collectedObjects(engine) > collectedBound.load(std::memory_order_relaxed) && !collectFor(engine, 0);
-}
-
-void setCollectedScriptObjectsBound(irr::u32 objects)
-{
-	collectedBound.store(objects ? objects : SCRIPT_MAX_COLLECTED_OBJECTS, std::memory_order_relaxed);
 }
 
 bool isScriptMemoryException(const char* text)

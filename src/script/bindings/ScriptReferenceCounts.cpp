@@ -10,6 +10,7 @@
 
 #include "script/bindings/ScriptReferenceCounts.h"
 
+#include "base/Limits.h"
 #include "script/bindings/ScriptMemory.h"
 
 #include <angelscript.h>
@@ -36,7 +37,7 @@ namespace {
 
 // Every reference a script holds takes at least a handle's bytes of script
 // memory, so no count can come near the top of the counter's range.
-static_assert(orv::script::SCRIPT_MEMORY_BYTES / sizeof(void*) < (1ull << 31),
+static_assert(orv::limitOf(orv::EL_SCRIPT_MEMORY_BYTES) / sizeof(void*) < (1ull << 31),
 	"the script memory bound keeps reference counts within 31 bits");
 
 std::atomic<bool> counted{false};

@@ -35,6 +35,12 @@ using test::CScriptWorld;
 const irr::u32 NEVER_MS = 600000;
 const irr::u32 SHORT_MS = 20;
 
+// The ledger's limits with the run's and the frame's script time of a test's own.
+SClientLimits budgets(irr::u64 runMs, irr::u64 frameMs)
+{
+	return SClientLimits().set(EL_SCRIPT_RUN_MS, runMs).set(EL_SCRIPT_FRAME_MS, frameMs);
+}
+
 // Delivers OnEvent to the object of that id at once, nested in the running
 // script when there is one.
 void deliverTo(irr::u32 id, const irr::core::ustring16& event)
@@ -87,9 +93,8 @@ TEST(ScriptBudget, AnEndedNestedRunLeavesTheOuterRunWhole)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CScriptWorld world;
+		CScriptWorld world(budgets(SHORT_MS, NEVER_MS));
 		registerDeliverTo(world);
-		world.scripts().setBudgets(SHORT_MS, NEVER_MS);
 		CSceneObject* objects[] = {world.makeObject(1, 0, "a"), world.makeObject(2, 0, "b")};
 		const std::string code = std::string("int updates = 0;\n") +
 			"void Update(SceneObject@+ self, uint t) {\n"
@@ -144,9 +149,8 @@ TEST(ScriptBudget, ObjectsThatReBroadcastToEachOtherEndWithOneBudget)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CScriptWorld world;
+		CScriptWorld world(budgets(c.runMs, c.frameMs));
 		registerDeliverTo(world);
-		world.scripts().setBudgets(c.runMs, c.frameMs);
 		CSceneObject* objects[] = {world.makeObject(1, 0, "a"), world.makeObject(2, 0, "b")};
 		for (irr::u32 i = 0; i < 2; ++i)
 			world.load(objects[i]->getModule(),
@@ -183,8 +187,7 @@ TEST(ScriptBudget, ASortWhoseComparisonSpinsEndsWithTheRun)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CScriptWorld world;
-		world.scripts().setBudgets(SHORT_MS, NEVER_MS);
+		CScriptWorld world(budgets(SHORT_MS, NEVER_MS));
 		CSceneObject* object = world.makeObject(1, 0, "o");
 		world.load(object->getModule(),
 			std::string("class S { int opCmp(const S &in) const { while (true) {} return 0; } }\n"
@@ -204,14 +207,13 @@ TEST(ScriptBudget, ASortWhoseComparisonSpinsEndsWithTheRun)
 
 // Five objects whose Update never ends, and one ordinary one after them:
 // each frame the first spinner not yet set aside spends the frame's time,
-// the frame's later callbacks are skipped, and after SCRIPT_SET_ASIDE_FRAMES
+// the frame's later callbacks are skipped, and after EL_SCRIPT_SET_ASIDE_FRAMES
 // such frames the spinner is set aside; then the next one. New code brings
 // a module back.
 TEST(ScriptBudget, SpinningUpdatesAreSetAsideAndTheFrameRecovers)
 {
 	const irr::u32 spinners = 5;
-	CScriptWorld world;
-	world.scripts().setBudgets(NEVER_MS, SHORT_MS);
+	CScriptWorld world(budgets(NEVER_MS, SHORT_MS));
 	std::vector<CSceneObject*> objects;
 	for (irr::u32 id = 1; id <= spinners + 1; ++id)
 	{
@@ -232,13 +234,13 @@ TEST(ScriptBudget, SpinningUpdatesAreSetAsideAndTheFrameRecovers)
 	};
 
 	std::vector<irr::u32> setAsideByFrame;
-	for (irr::u32 f = 0; f < spinners * script::SCRIPT_SET_ASIDE_FRAMES; ++f)
+	for (irr::u32 f = 0; f < spinners * limitOf(EL_SCRIPT_SET_ASIDE_FRAMES); ++f)
 	{
 		frame();
 		setAsideByFrame.push_back(setAside());
 	}
 	for (irr::u32 f = 0; f < setAsideByFrame.size(); ++f)
-		EXPECT_EQ(setAsideByFrame[f], (f + 1) / script::SCRIPT_SET_ASIDE_FRAMES) << "after frame " << f + 1;
+		EXPECT_EQ(setAsideByFrame[f], (f + 1) / limitOf(EL_SCRIPT_SET_ASIDE_FRAMES)) << "after frame " << f + 1;
 	EXPECT_EQ(globalInt(objects[spinners]->getModule(), "updates"), 0) << "every frame so far was spent";
 
 	// The frames that follow run the ordinary script, and no spinner.
@@ -246,7 +248,7 @@ TEST(ScriptBudget, SpinningUpdatesAreSetAsideAndTheFrameRecovers)
 	frame();
 	EXPECT_EQ(globalInt(objects[spinners]->getModule(), "updates"), 2);
 	for (irr::u32 i = 0; i < spinners; ++i)
-		EXPECT_EQ(globalInt(objects[i]->getModule(), "updates"), static_cast<int>(script::SCRIPT_SET_ASIDE_FRAMES));
+		EXPECT_EQ(globalInt(objects[i]->getModule(), "updates"), static_cast<int>(limitOf(EL_SCRIPT_SET_ASIDE_FRAMES)));
 	const std::vector<std::string> errors = world.errors();
 	for (irr::u32 id = 1; id <= spinners; ++id)
 		EXPECT_EQ(countContaining(errors,
@@ -284,7 +286,7 @@ void burn(std::chrono::nanoseconds span)
 TEST(ScriptClock, CountsProcessorTimeWhileASpanIsOpen)
 {
 	const std::chrono::milliseconds work(5);
-	script::SScriptBudget budget;
+	script::SScriptBudget budget{SClientLimits()};
 	const auto advance = [&](const std::function<void()>& what) {
 		const script::ScriptClock::time_point before = budget.now();
 		what();
@@ -327,9 +329,8 @@ TEST(ScriptClock, ARunThatWaitsIsNotAbortedWhileOneThatSpinsIs)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CScriptWorld world;
+		CScriptWorld world(budgets(SHORT_MS, NEVER_MS));
 		world.engine()->RegisterGlobalFunction("void block(uint)", asFUNCTION(block), asCALL_CDECL);
-		world.scripts().setBudgets(SHORT_MS, NEVER_MS);
 		CSceneObject* object = world.makeObject(1, 0, "o");
 		world.load(object->getModule(),
 			std::string("int updates = 0;\nvoid Update(SceneObject@+ self, uint t) { ") + c.body + " updates++; }\n");
@@ -352,8 +353,7 @@ namespace {
 TEST(ScriptBudget, ModulesBuiltAfterASpinningRunInTheSameFrameAllBuild)
 {
 	const irr::u32 modules = 500;
-	CScriptWorld world;
-	world.scripts().setBudgets(NEVER_MS, SHORT_MS);
+	CScriptWorld world(budgets(NEVER_MS, SHORT_MS));
 	CSceneObject* spinner = world.makeObject(1, 0, "spinner");
 	world.load(spinner->getModule(), "void Update(SceneObject@+ self, uint t) { while (true) {} }\n");
 	std::vector<CSceneObject*> objects;
@@ -405,10 +405,14 @@ TEST(ScriptBudget, AModuleSetAsideInANestedRunLetsGoBeforeOthersMeetTheBound)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CScriptWorld world;
+		// 32 MiB above what a host holds once made, as a first one shows.
+		irr::u64 heldByAHost = 0;
+		{
+			const CScriptWorld probe;
+			heldByAHost = script::scriptMemoryInUse();
+		}
+		CScriptWorld world(budgets(NEVER_MS, NEVER_MS).set(EL_SCRIPT_MEMORY_BYTES, heldByAHost + (32u << 20)));
 		registerDeliverTo(world);
-		world.scripts().setBudgets(NEVER_MS, NEVER_MS);
-		script::setScriptMemoryBound(script::scriptMemoryInUse() + (32u << 20));
 		CSceneObject* innocent = world.makeObject(1, 0, "innocent");
 		CSceneObject* greedy = world.makeObject(2, 0, "greedy");
 		// It asks for the greedy run, then takes more than the greedy one's
@@ -438,7 +442,6 @@ TEST(ScriptBudget, AModuleSetAsideInANestedRunLetsGoBeforeOthersMeetTheBound)
 		innocent->getBinding()->callCallback(script::ESC_UPDATE, net::packet(), innocent);
 		EXPECT_EQ(globalInt(innocent->getModule(), "done"), c.innocentDone + 1);
 		EXPECT_EQ(world.errors().size(), 1u) << testing::PrintToString(world.errors());
-		script::setScriptMemoryBound(0);
 	}
 }
 

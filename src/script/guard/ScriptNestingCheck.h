@@ -11,13 +11,17 @@
 
 #include <irrTypes.h>
 
-#include "script/ScriptTokens.h"
+#include "base/ClientLimits.h"
+#include "script/guard/ScriptTokens.h"
 
 namespace orv::script {
 
 class CScriptNestingCheck
 {
 public:
+	//! Holds the code to the bounds of `limits`, which outlive the check.
+	explicit CScriptNestingCheck(const SClientLimits& limits) : Limits(limits) {}
+
 	//! Takes the next token; false once the code is refused.
 	bool take(const SScriptToken& token);
 	//! Why the code was refused, or empty.
@@ -46,6 +50,7 @@ private:
 	void close();
 	bool judge();
 
+	const SClientLimits& Limits;
 	std::vector<SFrame> Frames{SFrame()};
 	std::size_t ChainTotal = 0;
 	std::size_t OperatorsAround = 0;

@@ -1,11 +1,9 @@
-#include "script/ScriptOutline.h"
+#include "script/guard/ScriptOutline.h"
 
 #include <angelscript.h>
 
 #include <algorithm>
 #include <unordered_set>
-
-#include "script/ScriptSourceGuard.h"
 
 // The bounds the outline judges once the whole module is read.
 
@@ -17,8 +15,8 @@ bool CScriptOutline::checkExpansion(std::size_t length)
 		if (owner.Mixin)
 			Mixins[owner.Name] = &owner;
 	// Small code may take in no more than its size says, as for defaults.
-	const std::size_t bound = std::min<std::size_t>(
-		SCRIPT_MAX_SOURCE_BYTES, SCRIPT_BEYOND_TEXT_BYTES_FLOOR + SCRIPT_BEYOND_TEXT_PER_TOKEN * length);
+	const std::size_t bound = std::min<std::size_t>(Limits[EL_SCRIPT_SOURCE_BYTES],
+		Limits[EL_SCRIPT_BEYOND_TEXT_BYTES_FLOOR] + Limits[EL_SCRIPT_BEYOND_TEXT_PER_TOKEN] * length);
 	std::size_t compiled = length;
 	for (const SClass& owner : Classes)
 	{
@@ -37,10 +35,10 @@ bool CScriptOutline::checkExpansion(std::size_t length)
 			initialiserTokens += found->second->InitialiserTokens;
 			members += found->second->Members;
 		}
-		if (members > SCRIPT_MAX_CLASS_MEMBERS)
-			return refuse("more than " + std::to_string(SCRIPT_MAX_CLASS_MEMBERS) + " members in one class");
-		if (initialiserTokens + owner.LongestConstructor > SCRIPT_MAX_FUNCTION_TOKENS)
-			return refuse("more than " + std::to_string(SCRIPT_MAX_FUNCTION_TOKENS) +
+		if (members > Limits[EL_SCRIPT_CLASS_MEMBERS])
+			return refuse("more than " + std::to_string(Limits[EL_SCRIPT_CLASS_MEMBERS]) + " members in one class");
+		if (initialiserTokens + owner.LongestConstructor > Limits[EL_SCRIPT_FUNCTION_TOKENS])
+			return refuse("more than " + std::to_string(Limits[EL_SCRIPT_FUNCTION_TOKENS]) +
 				" tokens in one constructor with the member initialisers it compiles");
 		// Every constructor compiles the members' initialisers again.
 		compiled += initialisers * (std::max<irr::u32>(owner.Constructors, 1) - 1);
@@ -59,9 +57,9 @@ bool CScriptOutline::defaultCost(std::string_view name, irr::u32 depth, irr::u64
 		cost = known->second;
 		return true;
 	}
-	if (depth > SCRIPT_MAX_DEFAULT_NESTING)
+	if (depth > Limits[EL_SCRIPT_DEFAULT_NESTING])
 		return refuse("default arguments that call functions with default arguments deeper than " +
-			std::to_string(SCRIPT_MAX_DEFAULT_NESTING));
+			std::to_string(Limits[EL_SCRIPT_DEFAULT_NESTING]));
 	if (DefaultsVisiting[name])
 		return refuse("default arguments that call their own function");
 	DefaultsVisiting[name] = true;
@@ -92,12 +90,13 @@ bool CScriptOutline::defaultCost(std::string_view name, irr::u32 depth, irr::u64
 
 irr::u64 CScriptOutline::beyondText(irr::u64 absolute) const
 {
-	return std::min(absolute, SCRIPT_BEYOND_TEXT_FLOOR + SCRIPT_BEYOND_TEXT_PER_TOKEN * Tokens);
+	return std::min(
+		absolute, Limits[EL_SCRIPT_BEYOND_TEXT_TOKENS_FLOOR] + Limits[EL_SCRIPT_BEYOND_TEXT_PER_TOKEN] * Tokens);
 }
 
 bool CScriptOutline::checkDefaults()
 {
-	const irr::u64 bound = beyondText(SCRIPT_MAX_DEFAULT_EXPANSION);
+	const irr::u64 bound = beyondText(Limits[EL_SCRIPT_DEFAULT_TOKENS]);
 	irr::u64 total = 0;
 	std::unordered_set<std::string_view> seen;
 	for (const SHead& head : Heads)
@@ -134,7 +133,7 @@ bool CScriptOutline::checkGlobalInitialisers()
 	std::vector<std::size_t> pending(Globals.size());
 	for (std::size_t i = 0; i < pending.size(); ++i)
 		pending[i] = i;
-	const irr::u64 bound = beyondText(SCRIPT_MAX_INITIALISER_ROUNDS);
+	const irr::u64 bound = beyondText(Limits[EL_SCRIPT_INITIALISER_ROUND_TOKENS]);
 	irr::u64 retried = 0;
 	for (bool first = true; !pending.empty(); first = false)
 	{
@@ -170,7 +169,7 @@ irr::u32 CScriptOutline::inheritanceDepth(std::size_t index, irr::u32 depth)
 {
 	// 0: not known yet; a class met again on its own chain counts as known,
 	// so a cycle (which the compiler refuses) ends the walk.
-	if (InheritanceDepths[index] != 0 || depth > SCRIPT_MAX_INHERITANCE)
+	if (InheritanceDepths[index] != 0 || depth > Limits[EL_SCRIPT_INHERITANCE_DEPTH])
 		return InheritanceDepths[index];
 	InheritanceDepths[index] = 1;
 	irr::u32 deepest = 1;
@@ -186,8 +185,9 @@ bool CScriptOutline::checkInheritance()
 {
 	InheritanceDepths.assign(Classes.size(), 0);
 	for (std::size_t i = 0; i < Classes.size(); ++i)
-		if (!Classes[i].Bases.empty() && inheritanceDepth(i, 0) > SCRIPT_MAX_INHERITANCE)
-			return refuse("classes derived from one another deeper than " + std::to_string(SCRIPT_MAX_INHERITANCE));
+		if (!Classes[i].Bases.empty() && inheritanceDepth(i, 0) > Limits[EL_SCRIPT_INHERITANCE_DEPTH])
+			return refuse(
+				"classes derived from one another deeper than " + std::to_string(Limits[EL_SCRIPT_INHERITANCE_DEPTH]));
 	return true;
 }
 
@@ -227,9 +227,9 @@ bool CScriptOutline::checkInheritedMembers()
 			continue;
 		const irr::u64 members = inheritedMembers(i);
 		checks += members * members;
-		if (checks > SCRIPT_MAX_INHERITED_MEMBERS)
+		if (checks > Limits[EL_SCRIPT_INHERITED_MEMBERS])
 			return refuse("classes whose members with those they inherit, squared, add up to more than " +
-				std::to_string(SCRIPT_MAX_INHERITED_MEMBERS));
+				std::to_string(Limits[EL_SCRIPT_INHERITED_MEMBERS]));
 	}
 	return true;
 }
@@ -249,14 +249,14 @@ bool CScriptOutline::checkOverloads()
 		if (calls != BodyNames.end())
 			matches += static_cast<irr::u64>(calls->second) * entry.second;
 	}
-	if (matches > SCRIPT_MAX_OVERLOAD_MATCHES)
+	if (matches > Limits[EL_SCRIPT_OVERLOAD_MATCHES])
 		return refuse("calls that the compiler matches against more than " +
-			std::to_string(SCRIPT_MAX_OVERLOAD_MATCHES) + " overloads in all");
+			std::to_string(Limits[EL_SCRIPT_OVERLOAD_MATCHES]) + " overloads in all");
 	// Matching an object to a parameter of another class looks through the
 	// object's methods for a conversion, for each overload tried.
-	if (matches * widestClass() > SCRIPT_MAX_OVERLOAD_SCANS)
+	if (matches * widestClass() > Limits[EL_SCRIPT_OVERLOAD_SCANS])
 		return refuse("calls whose overloads the compiler would look for conversions to through more than " +
-			std::to_string(SCRIPT_MAX_OVERLOAD_SCANS) + " methods in all");
+			std::to_string(Limits[EL_SCRIPT_OVERLOAD_SCANS]) + " methods in all");
 	return true;
 }
 
@@ -278,12 +278,12 @@ bool CScriptOutline::checkNamespaces()
 	for (const std::string& name : Namespaces)
 		if (!HeldNamespaces || HeldNamespaces->count(name) == 0)
 			++held;
-	if (held > SCRIPT_MAX_HELD_NAMESPACES)
-		return refuse("namespaces past the " + std::to_string(SCRIPT_MAX_HELD_NAMESPACES) +
+	if (held > Limits[EL_SCRIPT_HELD_NAMESPACES])
+		return refuse("namespaces past the " + std::to_string(Limits[EL_SCRIPT_HELD_NAMESPACES]) +
 			" that scripts may declare while the client runs");
-	if (NamespaceLookups * held > SCRIPT_MAX_NAMESPACE_SEARCH)
+	if (NamespaceLookups * held > Limits[EL_SCRIPT_NAMESPACE_SEARCH])
 		return refuse(std::to_string(NamespaceLookups) + " names looked up among " + std::to_string(held) +
-			" namespaces, more than " + std::to_string(SCRIPT_MAX_NAMESPACE_SEARCH) + " in all");
+			" namespaces, more than " + std::to_string(Limits[EL_SCRIPT_NAMESPACE_SEARCH]) + " in all");
 	return true;
 }
 
@@ -304,9 +304,9 @@ bool CScriptOutline::checkSharedFunctions()
 			held += type->GetMethodCount() + type->GetFactoryCount() + type->GetBehaviourCount();
 		}
 	}
-	if (SharedFunctions * held > SCRIPT_MAX_SHARED_SEARCH)
+	if (SharedFunctions * held > Limits[EL_SCRIPT_SHARED_SEARCH])
 		return refuse(std::to_string(SharedFunctions) + " shared functions looked for among " + std::to_string(held) +
-			" script functions, more than " + std::to_string(SCRIPT_MAX_SHARED_SEARCH) + " in all");
+			" script functions, more than " + std::to_string(Limits[EL_SCRIPT_SHARED_SEARCH]) + " in all");
 	return true;
 }
 

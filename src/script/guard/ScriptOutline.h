@@ -17,7 +17,8 @@
 
 #include <irrTypes.h>
 
-#include "script/ScriptTokens.h"
+#include "base/ClientLimits.h"
+#include "script/guard/ScriptTokens.h"
 
 namespace AngelScript {
 class asIScriptEngine;
@@ -29,10 +30,11 @@ class CScriptOutline
 {
 public:
 	//! The engine tells which names are registered types and templates;
+	//! the code is held to the bounds of `limits`, which outlive the outline;
 	//! `heldNamespaces`, when given, are the namespaces the engine holds
 	//! already (see checkScriptSource).
-	CScriptOutline(
-		const AngelScript::asIScriptEngine* engine, const std::unordered_set<std::string>* heldNamespaces = nullptr);
+	CScriptOutline(const AngelScript::asIScriptEngine* engine, const SClientLimits& limits,
+		const std::unordered_set<std::string>* heldNamespaces = nullptr);
 
 	//! Takes the next token, held by `controlDepth` statements that jump over
 	//! what they hold (see CScriptNestingCheck::controlDepth); false once the
@@ -187,9 +189,14 @@ private:
 	bool takeName(const SScriptToken& token);
 	bool takeTypeNesting(const SScriptToken& token);
 	void takeInDeclaration(SScope& scope, const SScriptToken& token);
+	void takeInEnum(SDeclaration& declaration, const SScriptToken& token);
+	void takeDeclarationWord(SScope& scope, const SScriptToken& token);
 	void takeInBody(SScope& scope, const SScriptToken& token);
 	void takeInParameters(SScope& scope, const SScriptToken& token);
 	void open(const SScriptToken& token);
+	void openHead(SScope& outer, SScope& scope);
+	void openDeclarationBody(SScope& outer, SScope& scope, const SScriptToken& token);
+	void openLambdaBody(SScope& scope);
 	void close(const SScriptToken& token);
 	void endDeclaration(SScope& scope, std::size_t at);
 	bool isBody(const SScope& scope) const;
@@ -217,7 +224,7 @@ private:
 	void takeOperator(const SScriptToken& token);
 	void takeInFunction(const SScriptToken& token, std::size_t controlDepth);
 	void closeFunction(const SScope& function);
-	bool count(irr::u32& counter, irr::u32 bound, const char* what);
+	bool count(irr::u32& counter, irr::u64 bound, const char* what);
 	void takeLocal(const SScriptToken& token);
 	bool takeTemplateInstance(std::size_t start, const SScriptToken& end);
 	// The cost in tokens of the defaults a call of the name compiles, and how
@@ -295,6 +302,7 @@ private:
 	//! Functions outside classes declared `shared` or `external`.
 	irr::u32 SharedFunctions = 0;
 	const AngelScript::asIScriptEngine* Engine;
+	const SClientLimits& Limits;
 	//! Every token of the code.
 	irr::u64 Tokens = 0;
 	const std::unordered_set<std::string>* HeldNamespaces;

@@ -1,6 +1,4 @@
-#include "script/ScriptNestingCheck.h"
-
-#include "script/ScriptSourceGuard.h"
+#include "script/guard/ScriptNestingCheck.h"
 
 namespace orv::script {
 
@@ -112,14 +110,15 @@ void CScriptNestingCheck::close()
 bool CScriptNestingCheck::judge()
 {
 	const std::size_t brackets = Frames.size() - 1;
-	if (brackets > SCRIPT_MAX_NESTING)
-		Why = "brackets nested deeper than " + std::to_string(SCRIPT_MAX_NESTING);
-	else if (brackets + ChainTotal + OperatorsAround + Operators > SCRIPT_MAX_STATEMENT_NESTING)
-		Why = "statements nested deeper than " + std::to_string(SCRIPT_MAX_STATEMENT_NESTING);
-	else if (Operators > SCRIPT_MAX_OPERATORS)
-		Why = "a statement with more than " + std::to_string(SCRIPT_MAX_OPERATORS) + " operators";
-	else if (Conditionals > SCRIPT_MAX_CONDITIONALS)
-		Why = "a statement with more than " + std::to_string(SCRIPT_MAX_CONDITIONALS) + " conditional operators";
+	if (brackets > Limits[EL_SCRIPT_BRACKET_NESTING])
+		Why = "brackets nested deeper than " + std::to_string(Limits[EL_SCRIPT_BRACKET_NESTING]);
+	else if (brackets + ChainTotal + OperatorsAround + Operators > Limits[EL_SCRIPT_STATEMENT_NESTING])
+		Why = "statements nested deeper than " + std::to_string(Limits[EL_SCRIPT_STATEMENT_NESTING]);
+	else if (Operators > Limits[EL_SCRIPT_STATEMENT_OPERATORS])
+		Why = "a statement with more than " + std::to_string(Limits[EL_SCRIPT_STATEMENT_OPERATORS]) + " operators";
+	else if (Conditionals > Limits[EL_SCRIPT_STATEMENT_CONDITIONALS])
+		Why = "a statement with more than " + std::to_string(Limits[EL_SCRIPT_STATEMENT_CONDITIONALS]) +
+			" conditional operators";
 	return Why.empty();
 }
 

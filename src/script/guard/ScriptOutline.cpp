@@ -1,11 +1,9 @@
-#include "script/ScriptOutline.h"
+#include "script/guard/ScriptOutline.h"
 
 #include <angelscript.h>
 
 #include <algorithm>
 #include <unordered_set>
-
-#include "script/ScriptSourceGuard.h"
 
 namespace orv::script {
 
@@ -82,8 +80,10 @@ const irr::u32 PRINTED_PER_TYPEDEF = 6;
 
 } // namespace
 
-CScriptOutline::CScriptOutline(const asIScriptEngine* engine, const std::unordered_set<std::string>* heldNamespaces)
+CScriptOutline::CScriptOutline(
+	const asIScriptEngine* engine, const SClientLimits& limits, const std::unordered_set<std::string>* heldNamespaces)
 	: Engine(engine)
+	, Limits(limits)
 	, HeldNamespaces(heldNamespaces)
 {
 	Scopes.emplace_back();
@@ -113,7 +113,7 @@ bool CScriptOutline::refuse(const std::string& why)
 	return false;
 }
 
-bool CScriptOutline::count(irr::u32& counter, irr::u32 bound, const char* what)
+bool CScriptOutline::count(irr::u32& counter, irr::u64 bound, const char* what)
 {
 	if (++counter <= bound)
 		return true;
@@ -127,7 +127,7 @@ bool CScriptOutline::take(const SScriptToken& token, std::size_t controlDepth)
 		return false;
 	takeInFunction(token, controlDepth);
 	if (token.is(";") || token.Kind == ESTK_OPERATOR)
-		count(StatementsAndOperators, SCRIPT_MAX_STATEMENTS_AND_OPERATORS, "statements and operators");
+		count(StatementsAndOperators, Limits[EL_SCRIPT_STATEMENTS_AND_OPERATORS], "statements and operators");
 	SScope& scope = Scopes.back();
 	const bool inParameters = scope.Kind == ES_PAREN && scope.Head >= 0;
 	if (!inParameters && isBody(scope) && OpenDefaultScope < 0)
@@ -208,15 +208,15 @@ void CScriptOutline::takeInFunction(const SScriptToken& token, std::size_t contr
 	if (isWord(token, "while") || isWord(token, "for") || isWord(token, "do") || isWord(token, "return") ||
 		isWord(token, "break") || isWord(token, "continue"))
 		++function.FarJumps;
-	if (function.BodyTokens > SCRIPT_MAX_FUNCTION_TOKENS)
-		refuse("more than " + std::to_string(SCRIPT_MAX_FUNCTION_TOKENS) + " tokens in one function");
+	if (function.BodyTokens > Limits[EL_SCRIPT_FUNCTION_TOKENS])
+		refuse("more than " + std::to_string(Limits[EL_SCRIPT_FUNCTION_TOKENS]) + " tokens in one function");
 }
 
 void CScriptOutline::closeFunction(const SScope& function)
 {
-	if (function.FarJumps * function.BodyTokens + function.HeldTokens > SCRIPT_MAX_JUMP_SEARCH)
+	if (function.FarJumps * function.BodyTokens + function.HeldTokens > Limits[EL_SCRIPT_JUMP_SEARCH])
 		refuse("jumps in one function the compiler would look for through more than " +
-			std::to_string(SCRIPT_MAX_JUMP_SEARCH) + " tokens");
+			std::to_string(Limits[EL_SCRIPT_JUMP_SEARCH]) + " tokens");
 	if (function.Constructs >= 0)
 	{
 		SClass& owner = Classes[static_cast<std::size_t>(function.Constructs)];
@@ -228,8 +228,8 @@ void CScriptOutline::closeFunction(const SScope& function)
 	{
 		SScope& around = Scopes[static_cast<std::size_t>(outer.Function)];
 		around.BodyTokens += function.BodyTokens;
-		if (around.BodyTokens > SCRIPT_MAX_FUNCTION_TOKENS)
-			refuse("more than " + std::to_string(SCRIPT_MAX_FUNCTION_TOKENS) + " tokens in one function");
+		if (around.BodyTokens > Limits[EL_SCRIPT_FUNCTION_TOKENS])
+			refuse("more than " + std::to_string(Limits[EL_SCRIPT_FUNCTION_TOKENS]) + " tokens in one function");
 	}
 }
 
@@ -243,11 +243,12 @@ bool CScriptOutline::takeName(const SScriptToken& token)
 			ChainLength += 2;
 		return true;
 	}
-	if (token.Text.size() > SCRIPT_MAX_NAME_LENGTH)
-		return refuse("a name longer than " + std::to_string(SCRIPT_MAX_NAME_LENGTH) + " characters");
+	if (token.Text.size() > Limits[EL_SCRIPT_NAME_CHARACTERS])
+		return refuse("a name longer than " + std::to_string(Limits[EL_SCRIPT_NAME_CHARACTERS]) + " characters");
 	ChainLength = (Previous.is("::") ? ChainLength : 0) + size32(token.Text.size());
-	if (ChainLength > SCRIPT_MAX_SCOPED_NAME)
-		return refuse("a name with its scope longer than " + std::to_string(SCRIPT_MAX_SCOPED_NAME) + " characters");
+	if (ChainLength > Limits[EL_SCRIPT_SCOPED_NAME_CHARACTERS])
+		return refuse("a name with its scope longer than " + std::to_string(Limits[EL_SCRIPT_SCOPED_NAME_CHARACTERS]) +
+			" characters");
 	return true;
 }
 
@@ -262,8 +263,8 @@ bool CScriptOutline::takeTypeNesting(const SScriptToken& token)
 	AfterOpenBracket = token.is("[");
 	const auto deeper = [this](irr::u32 nesting) {
 		DeepestType = std::max(DeepestType, nesting);
-		return nesting <= SCRIPT_MAX_TYPE_NESTING ||
-			refuse("a type nested deeper than " + std::to_string(SCRIPT_MAX_TYPE_NESTING));
+		return nesting <= Limits[EL_SCRIPT_TYPE_NESTING] ||
+			refuse("a type nested deeper than " + std::to_string(Limits[EL_SCRIPT_TYPE_NESTING]));
 	};
 	if (afterTemplateName && token.is("<"))
 	{
@@ -314,8 +315,8 @@ bool CScriptOutline::takeTemplateInstance(std::size_t start, const SScriptToken&
 	for (std::size_t i = start; i < end.Offset + end.Text.size(); ++i)
 		if (code[i] != ' ' && code[i] != '\t' && code[i] != '\r' && code[i] != '\n')
 			text += code[i];
-	if (TemplateInstances.insert(text).second && TemplateInstances.size() > SCRIPT_MAX_TEMPLATE_INSTANCES)
-		return refuse("more than " + std::to_string(SCRIPT_MAX_TEMPLATE_INSTANCES) + " template types");
+	if (TemplateInstances.insert(text).second && TemplateInstances.size() > Limits[EL_SCRIPT_TEMPLATE_TYPES])
+		return refuse("more than " + std::to_string(Limits[EL_SCRIPT_TEMPLATE_TYPES]) + " template types");
 	return true;
 }
 
@@ -330,7 +331,7 @@ void CScriptOutline::takeLocal(const SScriptToken& token)
 	for (auto scope = Scopes.rbegin(); scope != Scopes.rend(); ++scope)
 		if (scope->Kind == ES_FUNCTION)
 		{
-			count(scope->Locals, SCRIPT_MAX_LOCALS, "variables in one function");
+			count(scope->Locals, Limits[EL_SCRIPT_FUNCTION_VARIABLES], "variables in one function");
 			return;
 		}
 }
@@ -380,23 +381,7 @@ void CScriptOutline::takeInDeclaration(SScope& scope, const SScriptToken& token)
 	}
 	if (scope.Kind == ES_ENUM)
 	{
-		// An enum's values are compiled as global constants, in the same rounds.
-		if (token.is(","))
-			declaration = SDeclaration();
-		else if (declaration.Assigned && !Globals.empty())
-		{
-			++Globals.back().Tokens;
-			if (token.Kind == ESTK_NAME)
-				Globals.back().Names.push_back(token.Text);
-		}
-		else if (token.Kind == ESTK_NAME)
-			declaration.LastName = token.Text;
-		else if (token.is("="))
-		{
-			declaration.Assigned = true;
-			Globals.emplace_back();
-			Globals.back().Name = declaration.LastName;
-		}
+		takeInEnum(declaration, token);
 		return;
 	}
 	if (token.is(";"))
@@ -422,13 +407,41 @@ void CScriptOutline::takeInDeclaration(SScope& scope, const SScriptToken& token)
 		return;
 	}
 	if (declaration.Head >= 0 && isWord(token, "property") && scope.Kind != ES_CLASS)
-		count(Accessors, SCRIPT_MAX_ACCESSORS, "global property accessors");
+		count(Accessors, Limits[EL_SCRIPT_GLOBAL_ACCESSORS], "global property accessors");
 	const bool declaresType = isWord(token, "class") || isWord(token, "interface") || isWord(token, "enum") ||
 		isWord(token, "typedef") || isWord(token, "funcdef");
 	if (declaresType)
-		count(Types, SCRIPT_MAX_TYPES, "types");
+		count(Types, Limits[EL_SCRIPT_TYPES], "types");
 	if (token.is(",") && scope.Kind == ES_CLASS && scope.Class >= 0)
 		++Classes[static_cast<std::size_t>(scope.Class)].Members;
+	takeDeclarationWord(scope, token);
+}
+
+// An enum's values are compiled as global constants, in the same rounds.
+void CScriptOutline::takeInEnum(SDeclaration& declaration, const SScriptToken& token)
+{
+	if (token.is(","))
+		declaration = SDeclaration();
+	else if (declaration.Assigned && !Globals.empty())
+	{
+		++Globals.back().Tokens;
+		if (token.Kind == ESTK_NAME)
+			Globals.back().Names.push_back(token.Text);
+	}
+	else if (token.Kind == ESTK_NAME)
+		declaration.LastName = token.Text;
+	else if (token.is("="))
+	{
+		declaration.Assigned = true;
+		Globals.emplace_back();
+		Globals.back().Name = declaration.LastName;
+	}
+}
+
+// What a word of a declaration says it declares, and the names it gives.
+void CScriptOutline::takeDeclarationWord(SScope& scope, const SScriptToken& token)
+{
+	SDeclaration& declaration = scope.Declaration;
 	if (isWord(token, "namespace"))
 		declaration.Namespace = true;
 	else if (isWord(token, "class") || isWord(token, "interface"))
@@ -515,14 +528,14 @@ void CScriptOutline::takeInBody(SScope& scope, const SScriptToken& token)
 		for (auto around = Scopes.rbegin(); around != Scopes.rend(); ++around)
 			if (around->Switch)
 			{
-				count(around->Cases, SCRIPT_MAX_SWITCH_CASES, "cases in one switch");
+				count(around->Cases, Limits[EL_SCRIPT_SWITCH_CASES], "cases in one switch");
 				break;
 			}
 	}
 	if (scope.Kind == ES_PAREN && token.is(","))
 		++scope.Items;
 	else if (scope.Kind == ES_LIST && token.is(","))
-		count(ListItems, SCRIPT_MAX_LIST_ITEMS, "items of initialiser lists");
+		count(ListItems, Limits[EL_SCRIPT_LIST_ITEMS], "items of initialiser lists");
 	// A global variable's declaration ends at its `;` at the scope it was
 	// declared in; `,` in an enum ends a value.
 	if ((scope.Kind == ES_FILE || scope.Kind == ES_NAMESPACE || scope.Kind == ES_CLASS) && token.is(";"))
@@ -573,30 +586,7 @@ void CScriptOutline::open(const SScriptToken& token)
 		}
 		else if (declaring && outer.Declaration.Head < 0)
 		{
-			// A function's parameters, a funcdef's or an import's.
-			SHead head;
-			head.Name = outer.Declaration.LastName;
-			head.Characters = outer.Declaration.Characters;
-			head.Names = outer.Declaration.Names;
-			if (outer.Kind == ES_CLASS && outer.Class >= 0)
-			{
-				SClass& owner = Classes[static_cast<std::size_t>(outer.Class)];
-				head.Characters += size32(owner.Name.size()) + 2;
-				if (head.Name == owner.Name && !Previous.is("~"))
-					++owner.Constructors;
-				++owner.Overloads[head.Name];
-			}
-			else
-			{
-				++GlobalOverloads[head.Name];
-				if (outer.Declaration.Shared && !outer.Declaration.Funcdef)
-					++SharedFunctions;
-			}
-			count(Functions, SCRIPT_MAX_FUNCTIONS, "functions");
-			scope.Head = static_cast<int>(Heads.size());
-			outer.Declaration.Head = scope.Head;
-			Heads.push_back(head);
-			OpenHead = static_cast<int>(Scopes.size());
+			openHead(outer, scope);
 		}
 		else if (Previous.Kind == ESTK_NAME || Previous.is(">") || Previous.Kind == ESTK_CLOSE)
 		{
@@ -605,106 +595,16 @@ void CScriptOutline::open(const SScriptToken& token)
 	}
 	else if (!isBody(outer))
 	{
-		SDeclaration& declaration = outer.Declaration;
-		if (outer.Kind == ES_PROPERTY)
-		{
-			scope.Kind = ES_FUNCTION;
-			// An accessor is printed as get_name / set_name with one value.
-			SEstimate estimate{2, 0, size32(outer.Declaration.Name.size()) + PRINTED_AROUND_DECLARATION + 8};
-			scope.Estimate = static_cast<int>(Estimates.size());
-			Estimates.push_back(estimate);
-			PendingAccessor = false;
-			count(Functions, SCRIPT_MAX_FUNCTIONS, "functions");
-			if (Scopes.size() >= 2 && Scopes[Scopes.size() - 2].Kind == ES_CLASS &&
-				Scopes[Scopes.size() - 2].Class >= 0)
-				++Classes[static_cast<std::size_t>(Scopes[Scopes.size() - 2].Class)].Members;
-			else
-				count(Accessors, SCRIPT_MAX_ACCESSORS, "global property accessors");
-		}
-		else if (declaration.Namespace)
-		{
-			scope.Kind = ES_NAMESPACE;
-			scope.NamespacePath = outer.NamespacePath + (outer.NamespacePath ? 2 : 0) + size32(declaration.Name.size());
-			LongestNamespacePath = std::max(LongestNamespacePath, scope.NamespacePath);
-			if (scope.NamespacePath > SCRIPT_MAX_SCOPED_NAME)
-				refuse("namespaces whose names together are longer than " + std::to_string(SCRIPT_MAX_SCOPED_NAME) +
-					" characters");
-			scope.NamespaceName = (outer.NamespaceName.empty() ? "" : outer.NamespaceName + "::") +
-				std::string(declaration.Name);
-			++scope.NamespaceDepth;
-			Namespaces.insert(scope.NamespaceName);
-			if (Namespaces.size() > SCRIPT_MAX_NAMESPACES)
-				refuse("more than " + std::to_string(SCRIPT_MAX_NAMESPACES) + " namespaces");
-		}
-		else if (declaration.Class)
-		{
-			scope.Kind = ES_CLASS;
-			SClass owner;
-			owner.Name = declaration.Name;
-			owner.Mixin = declaration.Mixin;
-			owner.Bases = declaration.BaseNames;
-			owner.BodyStart = token.Offset;
-			scope.Class = static_cast<int>(Classes.size());
-			Classes.push_back(owner);
-		}
-		else if (declaration.Enum)
-		{
-			scope.Kind = ES_ENUM;
-		}
-		else if (declaration.Head >= 0)
-		{
-			scope.Kind = ES_FUNCTION;
-			const SHead& head = Heads[static_cast<std::size_t>(declaration.Head)];
-			scope.Estimate = head.Estimate;
-			if (outer.Kind == ES_CLASS && outer.Class >= 0)
-			{
-				SClass& owner = Classes[static_cast<std::size_t>(outer.Class)];
-				++owner.Members;
-				if (head.Name == owner.Name && !declaration.Tilde)
-					scope.Constructs = outer.Class;
-			}
-		}
-		else if (outer.Kind == ES_ENUM)
-		{
-			scope.Kind = ES_BLOCK;
-		}
-		else
-		{
-			// `int value { get { ... } set { ... } }`
-			scope.Kind = ES_PROPERTY;
-			scope.Declaration.Name = declaration.LastName;
-		}
-		if (scope.Kind != ES_PROPERTY)
-			declaration = SDeclaration();
-		InGlobalInitialiser = false;
+		openDeclarationBody(outer, scope, token);
 	}
 	else if (ClosedLambda >= 0 && Previous.is(")"))
 	{
-		scope.Kind = ES_FUNCTION;
-		count(Lambdas, SCRIPT_MAX_LAMBDAS, "lambdas");
-		count(Functions, SCRIPT_MAX_FUNCTIONS, "functions");
-		// A lambda is named after the function it is in: "$" + its declaration.
-		const int around = enclosingEstimate();
-		SEstimate estimate{static_cast<irr::u32>(ClosedLambda) + 1, 0, PRINTED_AROUND_DECLARATION + 16};
-		if (around >= 0)
-		{
-			const SEstimate& outerFunction = Estimates[static_cast<std::size_t>(around)];
-			estimate.Types += outerFunction.Types;
-			estimate.Names += outerFunction.Names;
-			estimate.Fixed += outerFunction.Fixed;
-		}
-		else
-		{
-			// Or after the global variable it initialises.
-			estimate.Fixed += SCRIPT_MAX_NAME_LENGTH;
-		}
-		scope.Estimate = static_cast<int>(Estimates.size());
-		Estimates.push_back(estimate);
+		openLambdaBody(scope);
 	}
 	else if (outer.Kind == ES_LIST || Previous.is("=") || Previous.is("(") || Previous.is(",") || Previous.is("return"))
 	{
 		scope.Kind = ES_LIST;
-		count(ListItems, SCRIPT_MAX_LIST_ITEMS, "items of initialiser lists");
+		count(ListItems, Limits[EL_SCRIPT_LIST_ITEMS], "items of initialiser lists");
 	}
 	else
 	{
@@ -724,6 +624,136 @@ void CScriptOutline::open(const SScriptToken& token)
 		scope.Initialises = -1;
 	}
 	Scopes.push_back(scope);
+}
+
+// A function's parameters, a funcdef's or an import's: its head, counted
+// among the functions of its class or of the module.
+void CScriptOutline::openHead(SScope& outer, SScope& scope)
+{
+	SHead head;
+	head.Name = outer.Declaration.LastName;
+	head.Characters = outer.Declaration.Characters;
+	head.Names = outer.Declaration.Names;
+	if (outer.Kind == ES_CLASS && outer.Class >= 0)
+	{
+		SClass& owner = Classes[static_cast<std::size_t>(outer.Class)];
+		head.Characters += size32(owner.Name.size()) + 2;
+		if (head.Name == owner.Name && !Previous.is("~"))
+			++owner.Constructors;
+		++owner.Overloads[head.Name];
+	}
+	else
+	{
+		++GlobalOverloads[head.Name];
+		if (outer.Declaration.Shared && !outer.Declaration.Funcdef)
+			++SharedFunctions;
+	}
+	count(Functions, Limits[EL_SCRIPT_FUNCTIONS], "functions");
+	scope.Head = static_cast<int>(Heads.size());
+	outer.Declaration.Head = scope.Head;
+	Heads.push_back(head);
+	OpenHead = static_cast<int>(Scopes.size());
+}
+
+// The body a declaration opens: a namespace's, a class's, an enum's, a
+// function's or a virtual property's.
+void CScriptOutline::openDeclarationBody(SScope& outer, SScope& scope, const SScriptToken& token)
+{
+	SDeclaration& declaration = outer.Declaration;
+	if (outer.Kind == ES_PROPERTY)
+	{
+		scope.Kind = ES_FUNCTION;
+		// An accessor is printed as get_name / set_name with one value.
+		SEstimate estimate{2, 0, size32(outer.Declaration.Name.size()) + PRINTED_AROUND_DECLARATION + 8};
+		scope.Estimate = static_cast<int>(Estimates.size());
+		Estimates.push_back(estimate);
+		PendingAccessor = false;
+		count(Functions, Limits[EL_SCRIPT_FUNCTIONS], "functions");
+		if (Scopes.size() >= 2 && Scopes[Scopes.size() - 2].Kind == ES_CLASS && Scopes[Scopes.size() - 2].Class >= 0)
+			++Classes[static_cast<std::size_t>(Scopes[Scopes.size() - 2].Class)].Members;
+		else
+			count(Accessors, Limits[EL_SCRIPT_GLOBAL_ACCESSORS], "global property accessors");
+	}
+	else if (declaration.Namespace)
+	{
+		scope.Kind = ES_NAMESPACE;
+		scope.NamespacePath = outer.NamespacePath + (outer.NamespacePath ? 2 : 0) + size32(declaration.Name.size());
+		LongestNamespacePath = std::max(LongestNamespacePath, scope.NamespacePath);
+		if (scope.NamespacePath > Limits[EL_SCRIPT_SCOPED_NAME_CHARACTERS])
+			refuse("namespaces whose names together are longer than " +
+				std::to_string(Limits[EL_SCRIPT_SCOPED_NAME_CHARACTERS]) + " characters");
+		scope.NamespaceName = (outer.NamespaceName.empty() ? "" : outer.NamespaceName + "::") +
+			std::string(declaration.Name);
+		++scope.NamespaceDepth;
+		Namespaces.insert(scope.NamespaceName);
+		if (Namespaces.size() > Limits[EL_SCRIPT_NAMESPACES])
+			refuse("more than " + std::to_string(Limits[EL_SCRIPT_NAMESPACES]) + " namespaces");
+	}
+	else if (declaration.Class)
+	{
+		scope.Kind = ES_CLASS;
+		SClass owner;
+		owner.Name = declaration.Name;
+		owner.Mixin = declaration.Mixin;
+		owner.Bases = declaration.BaseNames;
+		owner.BodyStart = token.Offset;
+		scope.Class = static_cast<int>(Classes.size());
+		Classes.push_back(owner);
+	}
+	else if (declaration.Enum)
+	{
+		scope.Kind = ES_ENUM;
+	}
+	else if (declaration.Head >= 0)
+	{
+		scope.Kind = ES_FUNCTION;
+		const SHead& head = Heads[static_cast<std::size_t>(declaration.Head)];
+		scope.Estimate = head.Estimate;
+		if (outer.Kind == ES_CLASS && outer.Class >= 0)
+		{
+			SClass& owner = Classes[static_cast<std::size_t>(outer.Class)];
+			++owner.Members;
+			if (head.Name == owner.Name && !declaration.Tilde)
+				scope.Constructs = outer.Class;
+		}
+	}
+	else if (outer.Kind == ES_ENUM)
+	{
+		scope.Kind = ES_BLOCK;
+	}
+	else
+	{
+		// `int value { get { ... } set { ... } }`
+		scope.Kind = ES_PROPERTY;
+		scope.Declaration.Name = declaration.LastName;
+	}
+	if (scope.Kind != ES_PROPERTY)
+		declaration = SDeclaration();
+	InGlobalInitialiser = false;
+}
+
+void CScriptOutline::openLambdaBody(SScope& scope)
+{
+	scope.Kind = ES_FUNCTION;
+	count(Lambdas, Limits[EL_SCRIPT_LAMBDAS], "lambdas");
+	count(Functions, Limits[EL_SCRIPT_FUNCTIONS], "functions");
+	// A lambda is named after the function it is in: "$" + its declaration.
+	const int around = enclosingEstimate();
+	SEstimate estimate{static_cast<irr::u32>(ClosedLambda) + 1, 0, PRINTED_AROUND_DECLARATION + 16};
+	if (around >= 0)
+	{
+		const SEstimate& outerFunction = Estimates[static_cast<std::size_t>(around)];
+		estimate.Types += outerFunction.Types;
+		estimate.Names += outerFunction.Names;
+		estimate.Fixed += outerFunction.Fixed;
+	}
+	else
+	{
+		// Or after the global variable it initialises.
+		estimate.Fixed += static_cast<irr::u32>(Limits[EL_SCRIPT_NAME_CHARACTERS]);
+	}
+	scope.Estimate = static_cast<int>(Estimates.size());
+	Estimates.push_back(estimate);
 }
 
 void CScriptOutline::close(const SScriptToken& token)
@@ -792,9 +822,9 @@ bool CScriptOutline::checkDeclarations()
 	const irr::u64 longestPrefix = LongestNamespacePath + 2 + PRINTED_PER_TYPEDEF;
 	for (const SEstimate& estimate : Estimates)
 		if (estimate.Types * longestType + estimate.Names * longestPrefix + estimate.Fixed >
-			SCRIPT_MAX_DECLARATION_TEXT)
+			Limits[EL_SCRIPT_DECLARATION_CHARACTERS])
 			return refuse("a declaration or call the compiler would write in more than " +
-				std::to_string(SCRIPT_MAX_DECLARATION_TEXT) + " characters");
+				std::to_string(Limits[EL_SCRIPT_DECLARATION_CHARACTERS]) + " characters");
 	return true;
 }
 

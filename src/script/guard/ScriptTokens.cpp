@@ -1,4 +1,4 @@
-#include "script/ScriptTokens.h"
+#include "script/guard/ScriptTokens.h"
 
 #include <angelscript.h>
 

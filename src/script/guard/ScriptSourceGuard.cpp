@@ -1,18 +1,18 @@
-#include "script/ScriptSourceGuard.h"
+#include "script/guard/ScriptSourceGuard.h"
 
-#include "script/ScriptNestingCheck.h"
-#include "script/ScriptOutline.h"
-#include "script/ScriptTokens.h"
+#include "script/guard/ScriptNestingCheck.h"
+#include "script/guard/ScriptOutline.h"
+#include "script/guard/ScriptTokens.h"
 
 namespace orv::script {
 
-std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const char* code, std::size_t length,
-	std::unordered_set<std::string>* heldNamespaces, irr::u32* unlistedTypes)
+std::string checkScriptSource(const AngelScript::asIScriptEngine* engine, const SClientLimits& limits, const char* code,
+	std::size_t length, std::unordered_set<std::string>* heldNamespaces, irr::u32* unlistedTypes)
 {
-	if (length > SCRIPT_MAX_SOURCE_BYTES)
-		return "more than " + std::to_string(SCRIPT_MAX_SOURCE_BYTES) + " bytes of code";
-	CScriptNestingCheck nesting;
-	CScriptOutline outline(engine, heldNamespaces);
+	if (length > limits[EL_SCRIPT_SOURCE_BYTES])
+		return "more than " + std::to_string(limits[EL_SCRIPT_SOURCE_BYTES]) + " bytes of code";
+	CScriptNestingCheck nesting(limits);
+	CScriptOutline outline(engine, limits, heldNamespaces);
 	forEachScriptToken(engine, code, length,
 		[&](const SScriptToken& token) { return nesting.take(token) && outline.take(token, nesting.controlDepth()); });
 	if (!nesting.why().empty())
