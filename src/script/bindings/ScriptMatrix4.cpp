@@ -97,11 +97,11 @@ void registerMatrix4Type(asIScriptEngine* engine)
 	engine->RegisterObjectType("matrix4", sizeof(M), valueTypeFlags<M, f32>(EVC_OWN_ASSIGN));
 }
 
-void registerMatrix4(asIScriptEngine* engine)
-{
-	const std::string vectorName = getVector3dTypeName("f32");
-	const SDeclNames names{"matrix4", "f32", vectorName, {}};
+namespace {
 
+// Operators and the builders of whole matrices.
+void registerMatrix4Operators(asIScriptEngine* engine, const SDeclNames& names)
+{
 	const SBehaviourRow behaviours[] = {
 		{asBEHAVE_CONSTRUCT, "void f()", asFUNCTION(constructValue<M>)},
 		{asBEHAVE_CONSTRUCT, "void f(matrix4_eConstructor)", asFUNCTION(constructMatrix4Kind)},
@@ -110,13 +110,6 @@ void registerMatrix4(asIScriptEngine* engine)
 		{asBEHAVE_DESTRUCT, "void f()", asFUNCTION(destroyValue)},
 	};
 
-	// Irrlicht marks the quick box transform deprecated; scripts keep it.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-	const asSFuncPtr transformBoxMember = asMETHOD(M, transformBox);
-#pragma GCC diagnostic pop
-
-	const bool unsafeOnly = true;
 	const SMethodRow methods[] = {
 		{"@T& opAssign(const @T &in)", asMETHODPR(M, operator=, (const M&), M&), asCALL_THISCALL},
 		{"@T opMul(const @T &in) const", asFUNCTION(multiplyValues<M>), asCALL_CDECL_OBJFIRST},
@@ -150,6 +143,21 @@ void registerMatrix4(asIScriptEngine* engine)
 		{"@T& buildRotateFromTo(const @V &in, const @V &in)", asMETHOD(M, buildRotateFromTo), asCALL_THISCALL},
 		{"@T& buildTextureTransform(@S, const vector2df &in, const vector2df &in, const vector2df &in)",
 			asMETHOD(M, buildTextureTransform), asCALL_THISCALL},
+	};
+	registerRows(engine, names, behaviours, methods);
+}
+
+// Queries, setters and the transforms of vectors and boxes.
+void registerMatrix4Queries(asIScriptEngine* engine, const SDeclNames& names)
+{
+	// Irrlicht marks the quick box transform deprecated; scripts keep it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+	const asSFuncPtr transformBoxMember = asMETHOD(M, transformBox);
+#pragma GCC diagnostic pop
+
+	const bool unsafeOnly = true;
+	const SMethodRow methods[] = {
 		{"bool equals(const @T &in) const", asFUNCTION(equalsWithDefaultTolerance), asCALL_CDECL_OBJLAST},
 		{"bool equals(const @T &in, const @S) const", asMETHOD(M, equals), asCALL_THISCALL},
 		{"bool getDefinitelyIdentityMatrix() const", asMETHOD(M, getDefinitelyIdentityMatrix), asCALL_THISCALL},
@@ -197,8 +205,17 @@ void registerMatrix4(asIScriptEngine* engine)
 			asMETHODPR(M, transformVect, (vector3df&, const vector3df&) const, void), asCALL_THISCALL},
 		{"void translateVect(@V &inout) const", asMETHOD(M, translateVect), asCALL_THISCALL, unsafeOnly},
 	};
+	registerRows(engine, names, nullptr, 0, methods, sizeof(methods) / sizeof(methods[0]), nullptr, 0);
+}
 
-	registerRows(engine, names, behaviours, methods);
+} // namespace
+
+void registerMatrix4(asIScriptEngine* engine)
+{
+	const std::string vectorName = getVector3dTypeName("f32");
+	const SDeclNames names{"matrix4", "f32", vectorName, {}};
+	registerMatrix4Operators(engine, names);
+	registerMatrix4Queries(engine, names);
 }
 
 } // namespace orv::script
