@@ -69,7 +69,7 @@ protected:
 	//! The rest of the packet as text: the reading that every "rest of the packet" field uses.
 	static irr::core::ustring16 readRest(net::packet& packet) { return packet.readChars(packet.getSize()); }
 
-	//! The type byte of the value at the read position, for the line that tells why it was refused.
+	//! The type byte of the value at the read position.
 	static unsigned typeAhead(const net::packet& packet)
 	{
 		return packet.getBytesLeft() ? packet.getData()[packet.getReadPosition()] : 0u;

@@ -1,7 +1,6 @@
 // What the server defines for the client to run: its own script code, object classes with their
 // attributes and code, and the server-wide attributes with their values.
 
-#include "base/Refusal.h"
 #include "net/CNetParse.h"
 #include "net/ReceiveWork.h"
 
@@ -144,18 +143,10 @@ bool CNetParse::onChangeServerProperty(net::packet& packet)
 		SAttribute* attribute = attributes->findById(id);
 		if (!attribute)
 			break;
-		const unsigned type = typeAhead(packet);
 		if (!admitValue(*attribute, packet, "server prop " + attribute->name.toUTF8_std()))
 			break;
 		const std::size_t before = CServerHoldings::textBytes(*attribute);
-		// The bytes behind a value that cannot be read are no longer known to be attribute ids.
-		if (!attribute->readValue(packet))
-		{
-			reportRefusalOnce("attributes", "net: value types",
-				"Refused server prop " + attribute->name.toUTF8_std() + "(" + std::to_string(id) + "): type (" +
-					std::to_string(type) + "); the rest of the packet is ignored.");
-			break;
-		}
+		attribute->readValue(packet);
 		Host.getHoldings().serverTextChanged(before, CServerHoldings::textBytes(*attribute));
 		log("attributes",
 			"Changing server prop " + attribute->name.toUTF8_std() + "(" + std::to_string(id) + "): type (" +

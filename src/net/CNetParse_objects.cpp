@@ -136,19 +136,11 @@ bool CNetParse::onChangeObjectAttribute(net::packet& packet)
 		SAttribute* attribute = attributes.findById(id);
 		if (!attribute)
 			break;
-		const unsigned type = typeAhead(packet);
 		if (!admitValue(*attribute, packet,
 				"object (" + std::to_string(object->getId()) + ") attribute " + attribute->name.toUTF8_std()))
 			break;
 		const std::size_t before = CServerHoldings::textBytes(*attribute);
-		if (!attribute->readValue(packet))
-		{
-			reportRefusalOnce("attributes", "net: value types",
-				"Refused object (" + std::to_string(object->getId()) + ") attribute " + attribute->name.toUTF8_std() +
-					" (" + std::to_string(id) + "): type (" + std::to_string(type) +
-					"); the rest of the packet is ignored.");
-			break;
-		}
+		attribute->readValue(packet);
 		Host.getHoldings().objectTextChanged(*object, before, CServerHoldings::textBytes(*attribute));
 		log("attributes",
 			"Changing object (" + std::to_string(object->getId()) + ") attribute " + attribute->name.toUTF8_std() +
@@ -173,19 +165,11 @@ bool CNetParse::onSyncObject(net::packet& packet)
 		SAttribute* attribute = object->getEngineAttribute(id);
 		if (!attribute)
 			break;
-		const unsigned type = typeAhead(packet);
 		if (!admitValue(*attribute, packet,
 				"object (" + std::to_string(object->getId()) + ") engine attribute " + attribute->name.toUTF8_std()))
 			break;
 		const std::size_t before = CServerHoldings::textBytes(*attribute);
-		if (!attribute->readValue(packet))
-		{
-			reportRefusalOnce("attributes", "net: value types",
-				"Refused object (" + std::to_string(object->getId()) + ") engine attribute " +
-					attribute->name.toUTF8_std() + " (" + std::to_string(id) + "): type (" + std::to_string(type) +
-					"); the rest of the packet is ignored.");
-			break;
-		}
+		attribute->readValue(packet);
 		Host.getHoldings().objectTextChanged(*object, before, CServerHoldings::textBytes(*attribute));
 		if (onChange)
 			onChange(id, packet);

@@ -94,6 +94,8 @@ void CAttributeList::copyFrom(const CAttributeList& source)
 {
 	if (&source == this)
 		return;
+	// A copy takes the source's attributes, not its counter: the ids this list
+	// hands out next are its own, and getOrAdd skips those the copy now holds.
 	Attributes.clear();
 	ByName.clear();
 	// Every object copies its class's list. The source's ids and names are its own and unique (both
@@ -139,7 +141,6 @@ void CAttributeList::copyFrom(const CAttributeList& source)
 			break;
 		}
 	}
-	NextFreeId = source.NextFreeId;
 }
 
 bool CAttributeList::readValues(net::packet& data, AttributeChangeCallback onChange)
@@ -148,8 +149,9 @@ bool CAttributeList::readValues(net::packet& data, AttributeChangeCallback onCha
 	{
 		const u16 id = data.readU8();
 		SAttribute* attribute = findById(id);
-		if (!attribute || !attribute->readValue(data))
+		if (!attribute)
 			return false;
+		attribute->readValue(data);
 		if (onChange)
 			onChange(id, data);
 	}

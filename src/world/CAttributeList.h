@@ -45,13 +45,14 @@ public:
 	//! false returned) when its id or its name is already in the list.
 	bool insert(std::unique_ptr<SAttribute> attribute);
 
-	//! Makes this list a deep copy of another: the same ids, names, types,
-	//! values and next free id. Attributes of no valid type are left out.
+	//! Makes this list a deep copy of another: the same ids, names, types and
+	//! values; the next free id stays this list's own. Attributes of no type
+	//! from EAT_INT to EAT_STRING are left out.
 	void copyFrom(const CAttributeList& source);
 
-	//! Reads (u8 id, value) pairs to the end of the packet. False at the first
-	//! id the list lacks or the first value readValue refuses; what was read
-	//! before stays applied.
+	//! Reads (u8 id, value) pairs to the end of the packet, each value as
+	//! SAttribute::readValue reads it. False at the first id the list lacks;
+	//! what was read before stays applied and the rest is left unread.
 	bool readValues(orv::net::packet& data, AttributeChangeCallback onChange = nullptr);
 
 	const AttributeMap& getAttributes() const { return Attributes; }

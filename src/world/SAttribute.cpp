@@ -175,62 +175,32 @@ void SAttribute::setString(const irr::core::ustring16& text)
 	type = EAT_STRING;
 }
 
-bool SAttribute::readValue(net::packet& data)
+void SAttribute::readValue(net::packet& data)
 {
-	const u32 start = data.getReadPosition();
-	if (data.getBytesLeft() == 0)
-		return true;
 	const u8 typeByte = data.readU8();
 	if (typeByte == EAT_INVALID)
-		return true;
-
-	// Everything is checked before anything is stored, so a refused value
-	// leaves the attribute exactly as it was.
-	auto refuse = [&]() {
-		data.setReadPosition(start);
-		return false;
-	};
+		return;
+	type = static_cast<EAttributeType>(typeByte);
+	forgetText();
 	switch (typeByte)
 	{
 	case EAT_INT:
 	case EAT_UINT:
-	{
-		const u8 width = data.readU8();
-		if (width == 0 || width > 8 || data.getBytesLeft() < width)
-			return refuse();
-		intValue = data.readInt(width);
+		// readInt gives 0 for a width of 0 or above 8, and for too few bytes.
+		intValue = data.readInt(data.readU8());
 		break;
-	}
 	case EAT_FLOAT:
-		if (data.getBytesLeft() < 4)
-			return refuse();
 		floatValue = data.readFloat();
 		break;
 	case EAT_DOUBLE:
-		if (data.getBytesLeft() < 8)
-			return refuse();
 		doubleValue = data.readDouble();
 		break;
 	case EAT_STRING:
-	{
-		if (data.getBytesLeft() < 1)
-			return refuse();
-		const u8 width = data.readU8();
-		if (width == 0 || width > 8 || data.getBytesLeft() < width)
-			return refuse();
-		const u64 length = data.readInt(width);
-		if (length > data.getBytesLeft())
-			return refuse();
-		textValue = data.readChars(length);
-		type = EAT_STRING;
-		return true;
-	}
+		textValue = data.readString();
+		break;
 	default:
-		return refuse();
+		break;
 	}
-	type = static_cast<EAttributeType>(typeByte);
-	textValue = irr::core::ustring16();
-	return true;
 }
 
 } // namespace orv

@@ -60,13 +60,15 @@ struct SAttribute
 	//! Leaves the numeric fields as they are.
 	void setString(const irr::core::ustring16& text);
 
-	//! Reads one typed value at the packet's read position. Type byte 0 carries
-	//! no value and leaves the attribute alone (true). A type above EAT_STRING,
-	//! an integer width of 0 or above 8, or a value cut short by the end of the
-	//! packet leaves the attribute unchanged, puts the read position back where
-	//! the value began and gives false: the bytes behind such a value cannot be
-	//! told apart from the value any more.
-	bool readValue(net::packet& data);
+	//! Reads one typed value at the packet's read position. Type byte 0 (or
+	//! no byte left) carries no value and leaves the attribute alone. Any other
+	//! type byte becomes the type and empties the text; a type this client does
+	//! not know reads nothing more and its getters give 0 and an empty text, so
+	//! a newer server's values behind it still arrive. An integer width of 0
+	//! or above 8, or a fixed-width value cut short by the end of the packet,
+	//! gives 0 and leaves the read position behind what was read before it; a
+	//! text takes at most the bytes that remain.
+	void readValue(net::packet& data);
 
 private:
 	irr::f32 convertToFloat() const;

@@ -351,7 +351,8 @@ TEST_F(OnlinePlay, HostilePacketsLeaveTheClientRunningAndConnected)
 	EXPECT_EQ(engine().getPlayerObject(), nullptr);
 	EXPECT_EQ(object(6)->getType(), orv::ESOT_DEFAULT) << "the second add made nothing";
 	EXPECT_EQ(fixtureCount(object(6)), 3) << "one point and collinear points give boxes, nine points a hull";
-	EXPECT_EQ(engine().getServerAttributes().findById(1)->getUInt(), 0u);
+	// A type this client does not know carries nothing: the value behind it arrives.
+	EXPECT_EQ(engine().getServerAttributes().findById(1)->getUInt(), 3u);
 
 	// A frame that announces nearly 4 GiB is dropped; the stream goes on with the next block.
 	server.ok("frames 04FFFFFFF0+0000");

@@ -322,8 +322,6 @@ const Flood Floods[] = {
 	{"values in one change", {"block u16:7+text:v u16:8+u8:1+text:v+u16:1+text:hp u16:12+u32:50+u8:0+text:v"},
 		"block u16:14+u32:50+rep:5000:0001010105", "net: values in a packet", "more than 4096 values in one packet."},
 	// Refusals of every packet's own content: one line for all.
-	{"values of no known type", {"block u16:10+u16:1+text:hp"}, "flood 100 u16:11+u16:1+u8:9", "net: value types",
-		"type (9); the rest of the packet is ignored.", "attributes"},
 	{"shapes out of range", {"block u16:12+u32:50+u8:0+text:"}, "flood 100 u16:18+u32:50+u8:0+f32:-1",
 		"net: shape sizes", "a size or point is out of range.", "object"},
 };

@@ -187,13 +187,17 @@ TEST_F(WorldPackets, ClassesAndAttributes)
 				EXPECT_EQ(e.getServerAttributes().findById(2)->getString(), irr::core::ustring16("hi"));
 				EXPECT_EQ(e.getServerAttributes().size(), 2u);
 			}},
-		{"a type byte above 5 stops the packet and leaves the attribute as it was",
-			{P(10).u16(1).text("round"), P(11).u16(1).uintValue(7), P(11).u16(1).u8(9).u16(1).uintValue(8)},
-			{"attributes: Adding server attribute round (1)", "attributes: Changing server prop round(1): type (2)",
-				"attributes: Refused server prop round(1): type (9); the rest of the packet is ignored."},
+		{"a type byte above 5 is kept with nothing read after it, and the values behind it arrive",
+			{P(10).u16(1).text("round"), P(10).u16(2).text("motd"), P(11).u16(1).uintValue(7),
+				P(11).u16(1).u8(9).u16(2).uintValue(8)},
+			{"attributes: Adding server attribute round (1)", "attributes: Adding server attribute motd (2)",
+				"attributes: Changing server prop round(1): type (2)",
+				"attributes: Changing server prop round(1): type (9)",
+				"attributes: Changing server prop motd(2): type (2)"},
 			[](CGameEngine& e) {
-				EXPECT_EQ(e.getServerAttributes().findById(1)->type, EAT_UINT);
-				EXPECT_EQ(e.getServerAttributes().findById(1)->getUInt(), 7u);
+				EXPECT_EQ(e.getServerAttributes().findById(1)->type, 9);
+				EXPECT_EQ(e.getServerAttributes().findById(1)->getUInt(), 0u);
+				EXPECT_EQ(e.getServerAttributes().findById(2)->getUInt(), 8u);
 			}},
 		{"an empty change packet and a lone byte change nothing", {P(10).u16(0).text("zero"), P(11), P(11).u8(0)},
 			{"attributes: Adding server attribute zero (0)"},
@@ -337,12 +341,19 @@ TEST_F(WorldPackets, Objects)
 				EXPECT_EQ(object(5)->getClassAttributes().findById(3)->getFloat(), 2.5f);
 				EXPECT_TRUE(object(5)->getChangedClassAttributes().empty());
 			}},
-		{"a class attribute value of type 9 stops the packet",
-			{addBall, hp, P(12).u32(5).u8(0).text("ball"), P(14).u32(5).u16(3).u8(9).u16(3).uintValue(4)},
+		{"a class attribute value of type 9 reads nothing, and the values behind it arrive",
+			{addBall, hp, P(8).name("ball").u16(4).text("mp"), P(12).u32(5).u8(0).text("ball"),
+				P(14).u32(5).u16(3).u8(9).u16(4).uintValue(4)},
 			{"class: Adding class: ball", "attributes: Adding attribute hp (3), to class: ball",
+				"attributes: Adding attribute mp (4), to class: ball",
 				"object: Adding type 0 object (5) of class: ball",
-				"attributes: Refused object (5) attribute hp (3): type (9); the rest of the packet is ignored."},
-			[](CGameEngine&) { EXPECT_EQ(object(5)->getClassAttributes().findById(3)->getUInt(), 0u); }},
+				"attributes: Changing object (5) attribute hp (3): type (9)",
+				"attributes: Changing object (5) attribute mp (4): type (2)"},
+			[](CGameEngine&) {
+				EXPECT_EQ(object(5)->getClassAttributes().findById(3)->type, 9);
+				EXPECT_EQ(object(5)->getClassAttributes().findById(3)->getUInt(), 0u);
+				EXPECT_EQ(object(5)->getClassAttributes().findById(4)->getUInt(), 4u);
+			}},
 		{"engine attributes up to an unknown id are applied; a position that marks nothing leaves the body",
 			{P(12).u32(5).u8(0).text(""),
 				P(15).u32(5).u8(EP_X).floatValue(160.0f).u8(EP_IMAGE).stringValue("a.png").u8(99).floatValue(1.0f)},
@@ -352,11 +363,14 @@ TEST_F(WorldPackets, Objects)
 				EXPECT_EQ(object(5)->getEngineAttribute(EP_IMAGE)->getString(), irr::core::ustring16("a.png"));
 				EXPECT_EQ(object(5)->Physics.getLiveBody()->GetPosition().x, 0.0f);
 			}},
-		{"an engine attribute value of type 9 stops the packet",
+		{"an engine attribute value of type 9 reads nothing, and the values behind it arrive",
 			{P(12).u32(5).u8(0).text(""), P(15).u32(5).u8(EP_Y).u8(9).u8(EP_X).floatValue(3.0f)},
-			{"object: Adding type 0 object (5) of class: ",
-				"attributes: Refused object (5) engine attribute EP_Y (3): type (9); the rest of the packet is ignored."},
-			[](CGameEngine&) { EXPECT_EQ(object(5)->getEngineAttribute(EP_X)->getFloat(), 0.0f); }},
+			{"object: Adding type 0 object (5) of class: "},
+			[](CGameEngine&) {
+				EXPECT_EQ(object(5)->getEngineAttribute(EP_Y)->type, 9);
+				EXPECT_EQ(object(5)->getEngineAttribute(EP_Y)->getFloat(), 0.0f);
+				EXPECT_EQ(object(5)->getEngineAttribute(EP_X)->getFloat(), 3.0f);
+			}},
 		{"packets for objects that do not exist do nothing",
 			{P(14).u32(5).u16(3).uintValue(1), P(15).u32(0).u8(EP_X).floatValue(1.0f), P(16).u32(5).text("x"),
 				P(18).u32(5).u8(0).f32(1.0f)},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -108,55 +109,191 @@ TEST(Attribute, NumericSettersEmptyTheTextAndSetStringKeepsTheNumbers)
 	EXPECT_EQ(a.floatValue, 2.5f);
 }
 
+// What one read leaves: the attribute's type, its value as text, and the
+// packet's read position behind what was read.
+struct SRead
+{
+	EAttributeType type;
+	std::string value; // getString
+	irr::u32 position;
+};
+
+// The attribute starts as the text "old"; the packet holds the bytes.
+SRead readOnce(const std::vector<irr::u8>& wire, packet* data = nullptr)
+{
+	SAttribute a;
+	a.setString(ustring16("old"));
+	packet own = bytes(wire);
+	packet& read = data ? *data : own;
+	a.readValue(read);
+	return {a.type, a.getString().toUTF8_std(), read.getReadPosition()};
+}
+
+void expectRead(const SRead& seen, const SRead& expected)
+{
+	EXPECT_EQ(seen.type, expected.type);
+	EXPECT_EQ(seen.value, expected.value);
+	EXPECT_EQ(seen.position, expected.position);
+}
+
 TEST(Attribute, ReadValueFromWireBytes)
 {
 	struct Case
 	{
 		const char* name;
 		std::vector<irr::u8> wire;
-		bool accepted;
-		EAttributeType type; // after the read
-		const char* value;   // getString after the read
-		irr::u32 position;   // read position after the read
+		SRead expected;
 	};
-	// The attribute starts as EAT_FLOAT 1.5 with the text field untouched.
 	const Case cases[] = {
-		{"int of width 2", {1, 2, 0x01, 0x00}, true, EAT_INT, "256", 4},
-		{"negative int of width 8", {1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB}, true, EAT_INT, "-5", 10},
-		{"uint of width 1", {2, 1, 7, 0xAA}, true, EAT_UINT, "7", 3},
-		{"float", {3, 0x3F, 0x80, 0, 0}, true, EAT_FLOAT, "1", 5},
-		{"double", {4, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0}, true, EAT_DOUBLE, "0.5", 9},
-		{"string", {5, 1, 2, 'h', 'i', 'z'}, true, EAT_STRING, "hi", 5},
-		{"empty string", {5, 1, 0}, true, EAT_STRING, "", 3},
-		{"type 0 carries nothing", {0, 1, 2}, true, EAT_FLOAT, "1.5", 1},
-		{"no byte at all", {}, true, EAT_FLOAT, "1.5", 0},
-		{"type above 5", {6, 1, 2}, false, EAT_FLOAT, "1.5", 0},
-		{"type 255", {255}, false, EAT_FLOAT, "1.5", 0},
-		{"width 0", {1, 0, 5}, false, EAT_FLOAT, "1.5", 0},
-		{"width 9", {1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 1}, false, EAT_FLOAT, "1.5", 0},
-		{"width byte missing", {2}, false, EAT_FLOAT, "1.5", 0},
-		{"int cut short", {1, 4, 0, 1}, false, EAT_FLOAT, "1.5", 0},
-		{"float cut short", {3, 0x3F, 0x80}, false, EAT_FLOAT, "1.5", 0},
-		{"double cut short", {4, 1, 2, 3, 4, 5, 6, 7}, false, EAT_FLOAT, "1.5", 0},
-		{"string length cut short", {5, 2, 0}, false, EAT_FLOAT, "1.5", 0},
-		{"string bytes cut short", {5, 1, 3, 'a', 'b'}, false, EAT_FLOAT, "1.5", 0},
-		{"string width 0", {5, 0}, false, EAT_FLOAT, "1.5", 0},
-		{"string width 9", {5, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0}, false, EAT_FLOAT, "1.5", 0},
+		{"int of width 2", {1, 2, 0x01, 0x00}, {EAT_INT, "256", 4}},
+		{"negative int of width 8", {1, 8, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFB}, {EAT_INT, "-5", 10}},
+		{"uint of width 1", {2, 1, 7, 0xAA}, {EAT_UINT, "7", 3}},
+		{"float", {3, 0x3F, 0x80, 0, 0}, {EAT_FLOAT, "1", 5}},
+		{"double", {4, 0x3F, 0xE0, 0, 0, 0, 0, 0, 0}, {EAT_DOUBLE, "0.5", 9}},
+		{"string", {5, 1, 2, 'h', 'i', 'z'}, {EAT_STRING, "hi", 5}},
+		{"empty string", {5, 1, 0}, {EAT_STRING, "", 3}},
+		{"string of width 0: no length, no text", {5, 0, 'a'}, {EAT_STRING, "", 2}},
+		{"string of width 9: no length, no text", {5, 9, 1, 'a'}, {EAT_STRING, "", 2}},
+		{"type 0 carries nothing", {0, 1, 2}, {EAT_STRING, "old", 1}},
+		{"no byte at all", {}, {EAT_STRING, "old", 0}},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		SAttribute a;
-		a.setFloat(1.5f);
-		packet data = bytes(c.wire);
-		EXPECT_EQ(a.readValue(data), c.accepted);
-		EXPECT_EQ(a.type, c.type);
-		EXPECT_EQ(a.getString().toUTF8_std(), c.value);
-		EXPECT_EQ(data.getReadPosition(), c.position);
+		expectRead(readOnce(c.wire), c.expected);
 	}
 }
 
-TEST(AttributeList, ReadValuesAppliesPairsUntilAnUnknownIdOrABadValue)
+// Every type byte: 0 leaves the attribute alone, 1 to 5 read their value,
+// any other is kept as the type with nothing read after it.
+TEST(Attribute, ReadValueOfEveryTypeByte)
+{
+	// Enough bytes behind the type for any value: width or length 1, then 0x41s.
+	const std::vector<irr::u8> value = {1, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41};
+	SAttribute asFloat, asDouble;
+	asFloat.setFloat(bytes({1, 0x41, 0x41, 0x41}).readFloat());
+	asDouble.setDouble(bytes({1, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41, 0x41}).readDouble());
+	const SRead known[] = {
+		{EAT_STRING, "old", 1}, {EAT_INT, "65", 3}, {EAT_UINT, "65", 3},
+		{EAT_FLOAT, asFloat.getString().toUTF8_std(), 5}, {EAT_DOUBLE, asDouble.getString().toUTF8_std(), 9},
+		{EAT_STRING, "AAAAAAA", 10}, // a length of 0x41 takes what remains
+	};
+	for (int type = 0; type <= 255; ++type)
+	{
+		SCOPED_TRACE(type);
+		std::vector<irr::u8> wire = {static_cast<irr::u8>(type)};
+		wire.insert(wire.end(), value.begin(), value.end());
+		SAttribute a;
+		a.setString(ustring16("old"));
+		packet data = bytes(wire);
+		a.readValue(data);
+		if (type < EPT_COUNT)
+		{
+			expectRead({a.type, a.getString().toUTF8_std(), data.getReadPosition()}, known[type]);
+			continue;
+		}
+		EXPECT_EQ(a.type, type);
+		EXPECT_EQ(data.getReadPosition(), 1u);
+		EXPECT_EQ(a.getInt(), 0);
+		EXPECT_EQ(a.getUInt(), 0u);
+		EXPECT_EQ(a.getFloat(), 0.0f);
+		EXPECT_EQ(a.getDouble(), 0.0);
+		EXPECT_TRUE(a.getString().empty());
+		EXPECT_TRUE(a.textValue.empty());
+	}
+}
+
+// Integers of each width: 1 to 8 read that many bytes; 0 and above 8 give 0
+// and read nothing after the width.
+TEST(Attribute, ReadValueOfEachIntegerWidth)
+{
+	const std::vector<irr::u8> digits = {0x81, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09};
+	for (const EAttributeType type : {EAT_INT, EAT_UINT})
+		for (const int width : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 255})
+		{
+			SCOPED_TRACE(std::to_string(type) + " of width " + std::to_string(width));
+			std::vector<irr::u8> wire = {static_cast<irr::u8>(type), static_cast<irr::u8>(width)};
+			wire.insert(wire.end(), digits.begin(), digits.end());
+			const bool read = width >= 1 && width <= 8;
+			irr::u64 expected = 0;
+			for (int i = 0; read && i < width; ++i)
+				expected = (expected << 8) | digits[i];
+			SAttribute a;
+			a.setString(ustring16("old"));
+			packet data = bytes(wire);
+			a.readValue(data);
+			EXPECT_EQ(a.type, type);
+			EXPECT_EQ(a.intValue, expected);
+			EXPECT_TRUE(a.textValue.empty());
+			EXPECT_EQ(data.getReadPosition(), read ? 2u + width : 2u);
+		}
+}
+
+// A value cut short by the end of the packet at each of its bytes: a number
+// reads 0 and leaves the read position behind its type (and width), a text
+// takes what is there. The next value is read from where the cut one left
+// the position: every value's bytes below begin with those of a uint 7 of
+// width 1 (2, 1, 7), so what the next read finds depends on where the cut is.
+TEST(Attribute, ReadValueCutShortAtEachByteThenTheNextValue)
+{
+	struct Case
+	{
+		const char* name;
+		std::vector<irr::u8> wire; // the whole value
+		irr::u32 header;           // bytes a cut value's read leaves behind it (type, width)
+	};
+	const Case cases[] = {
+		{"int of width 4", {1, 4, 2, 1, 7, 0}, 2},
+		{"uint of width 8", {2, 8, 2, 1, 7, 0, 0, 0, 0, 0}, 2},
+		{"float", {3, 2, 1, 7, 0}, 1},
+		{"double", {4, 2, 1, 7, 0, 0, 0, 0, 0}, 1},
+	};
+	// What the next read finds in the bytes the cut value left.
+	const auto next = [](irr::u32 left) -> std::pair<EAttributeType, std::string> {
+		if (left == 0)
+			return {EAT_STRING, "old"};
+		return {EAT_UINT, left >= 3 ? "7" : "0"};
+	};
+	for (const Case& c : cases)
+		for (irr::u32 cut = 1; cut < c.wire.size(); ++cut)
+		{
+			SCOPED_TRACE(std::string(c.name) + " cut to " + std::to_string(cut) + " bytes");
+			packet data = bytes(std::vector<irr::u8>(c.wire.begin(), c.wire.begin() + cut));
+			// A lone int type byte has no width to read either.
+			const irr::u32 behind = std::min(cut, c.header);
+			expectRead(readOnce({}, &data), {static_cast<EAttributeType>(c.wire[0]), "0", behind});
+			const auto expected = next(cut - behind);
+			const irr::u32 after = cut - behind >= 3 ? behind + 3 : cut;
+			expectRead(readOnce({}, &data), {expected.first, expected.second, after});
+		}
+
+	// A text takes what remains: its width and length cut short give no text.
+	struct TextCase
+	{
+		std::vector<irr::u8> wire;
+		SRead expected;
+	};
+	const TextCase texts[] = {
+		{{5}, {EAT_STRING, "", 1}},
+		{{5, 1}, {EAT_STRING, "", 2}},
+		{{5, 2, 3}, {EAT_STRING, "", 2}},
+		{{5, 1, 3}, {EAT_STRING, "", 3}},
+		{{5, 1, 3, 'a'}, {EAT_STRING, "a", 4}},
+		{{5, 1, 3, 'a', 'b'}, {EAT_STRING, "ab", 5}},
+	};
+	for (const TextCase& c : texts)
+	{
+		SCOPED_TRACE(testing::PrintToString(c.wire));
+		packet data = bytes(c.wire);
+		expectRead(readOnce({}, &data), c.expected);
+		// Only the cut length leaves a byte behind, which the next read takes as its type.
+		const bool byteLeft = c.wire.size() == 3 && c.wire[1] == 2;
+		expectRead(
+			readOnce({}, &data), byteLeft ? SRead{EAT_FLOAT, "0", 3} : SRead{EAT_STRING, "old", c.expected.position});
+	}
+}
+
+TEST(AttributeList, ReadValuesReadsOnUntilAnUnknownId)
 {
 	struct Case
 	{
@@ -170,7 +307,12 @@ TEST(AttributeList, ReadValuesAppliesPairsUntilAnUnknownIdOrABadValue)
 	const Case cases[] = {
 		{"both", {1, 2, 1, 9, 2, 5, 1, 1, 'q'}, true, "9", "q", {1, 2}},
 		{"unknown second id", {1, 2, 1, 9, 7, 2, 1, 1}, false, "9", "", {1}},
-		{"bad second value", {1, 2, 1, 9, 2, 6}, false, "9", "", {1}},
+		{"a type this client does not know, then the next value", {1, 6, 2, 5, 1, 1, 'q'}, true, "", "q", {1, 2}},
+		{"type 255 at the end", {1, 2, 1, 9, 2, 255}, true, "9", "", {1, 2}},
+		{"width 0, then the next value", {1, 1, 0, 2, 5, 1, 1, 'q'}, true, "0", "q", {1, 2}},
+		{"width 9 reads nothing after it", {1, 2, 9, 2, 5, 1, 1, 'q'}, true, "0", "q", {1, 2}},
+		{"a float cut short leaves its bytes to be read on: id 1, type 0", {1, 2, 1, 9, 2, 3, 1, 0}, true, "9", "0",
+			{1, 2, 1}},
 		{"id without value", {2}, true, "0", "", {2}},
 		{"empty", {}, true, "0", "", {}},
 	};
@@ -309,12 +451,15 @@ TEST(AttributeList, CopyFromIsADeepCopyWithoutInvalidTypes)
 	source.getOrAdd(ustring16("auto"), -1);
 
 	CAttributeList copy;
-	copy.getOrAdd(ustring16("stale"), 1);
+	copy.getOrAdd(ustring16("stale"), -1);
+	copy.getOrAdd(ustring16("stale too"), -1);
+	ASSERT_EQ(copy.getNextFreeId(), 2);
+	ASSERT_EQ(source.getNextFreeId(), 1);
 	copy.copyFrom(source);
 	EXPECT_EQ(copy.size(), 6u);
 	EXPECT_EQ(copy.findByName(ustring16("stale")), nullptr);
 	EXPECT_EQ(copy.findByName(ustring16("bad")), nullptr);
-	EXPECT_EQ(copy.getNextFreeId(), source.getNextFreeId());
+	EXPECT_EQ(copy.getNextFreeId(), 2) << "the copy keeps its own next free id";
 	for (const auto& entry : source.getAttributes())
 	{
 		if (entry.second->type == EAT_INVALID)
@@ -328,8 +473,9 @@ TEST(AttributeList, CopyFromIsADeepCopyWithoutInvalidTypes)
 	}
 	source.findById(7)->setString(ustring16("changed"));
 	EXPECT_EQ(copy.findById(7)->getString().toUTF8_std(), "text");
-	// The next automatic id of the copy continues where the source's stood.
-	EXPECT_EQ(copy.getOrAdd(ustring16("next"), -1)->id, 1);
+	// The next automatic id of the copy continues from its own counter.
+	EXPECT_EQ(copy.getOrAdd(ustring16("next"), -1)->id, 2);
+	EXPECT_EQ(source.getOrAdd(ustring16("next"), -1)->id, 1);
 }
 
 TEST(EngineAttributes, DefaultsTable)
@@ -425,7 +571,7 @@ TEST(AttributeWire, WriteGivesTheFormReadValueTakesBack)
 		packet written = writeAttributeValue(c.attribute);
 		EXPECT_EQ(written, bytes(c.wire));
 		SAttribute back;
-		EXPECT_TRUE(back.readValue(written));
+		back.readValue(written);
 		EXPECT_EQ(back.type, c.attribute.type);
 		EXPECT_EQ(back.getString(), c.attribute.getString());
 		EXPECT_EQ(written.getBytesLeft(), 0u);
