@@ -45,8 +45,11 @@ void writeScriptLog(irr::ILogger* logger, const irr::core::ustring16& text, irr:
 			"Engine.log cuts a line of more than " + std::to_string(lineCharacters) + " characters there.");
 	++written.Lines;
 	written.Characters += line.size();
-	if (admitLogLine(line.size_raw() * sizeof(irr::core::uchar16_t)))
-		logger->log(L"script", line.toWCHAR_s().c_str(), irr::ELL_INFORMATION);
+	// The narrow form: Irrlicht makes a wide text narrow by cutting each
+	// character to its low byte, so the console would show Latin-1.
+	const std::string utf8 = line.toUTF8_std();
+	if (admitLogLine(utf8.size()))
+		logger->log("script", utf8.c_str(), irr::ELL_INFORMATION);
 }
 
 } // namespace orv::script

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -194,6 +195,41 @@ void main() {}
 	EXPECT_TRUE(call("bool noPlayer()"));
 	EXPECT_EQ(engine().getPlayerObject(), nullptr);
 	EXPECT_EQ(refs(player), 1u);
+}
+
+// The console gets the script's text as UTF-8 bytes, whatever its characters.
+TEST_F(EngineScriptAPI, LogWritesUtf8ToTheConsole)
+{
+	struct Case
+	{
+		const char* text; // UTF-8, as the script's source holds it
+		const char* line; // the console's bytes
+	};
+	const Case cases[] = {
+		{"plain", "script: plain\n"},
+		{"T\xC3\xBCr \xC3\xB6"
+		 "ffnen",
+			"script: T\xC3\xBCr \xC3\xB6"
+			"ffnen\n"},
+		{"\xC3\x84\xC3\x96\xC3\x9C \xC3\x9F", "script: \xC3\x84\xC3\x96\xC3\x9C \xC3\x9F\n"},
+		{"\xE2\x82\xAC \xCE\xA9", "script: \xE2\x82\xAC \xCE\xA9\n"},
+		{"\xF0\x9D\x84\x9E", "script: \xF0\x9D\x84\x9E\n"},
+	};
+	std::string code = "void main() {}\n";
+	for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+		code += "void say" + std::to_string(i) + "() { Engine.log(\"" + cases[i].text + "\"); }\n";
+	load(code);
+	// Nothing takes the lines on their way: the device's logger prints them.
+	engine().getDevice()->setEventReceiver(nullptr);
+	engine().getDevice()->getLogger()->setLogLevel(irr::ELL_INFORMATION);
+	for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
+	{
+		SCOPED_TRACE(cases[i].line);
+		testing::internal::CaptureStdout();
+		call(("void say" + std::to_string(i) + "()").c_str());
+		std::fflush(stdout);
+		EXPECT_EQ(testing::internal::GetCapturedStdout(), cases[i].line);
+	}
 }
 
 TEST_F(EngineScriptAPI, CameraAccessors)
