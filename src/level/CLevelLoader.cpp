@@ -123,11 +123,14 @@ void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::
 	const script::CScriptBuildGroup builds;
 	Reading.push_back({fullPath, name, {}});
 	bool versionRefused = false;
+	bool levelElements = false;
 	while (!versionRefused && reader->read())
 	{
-		if (reader->getNodeType() == irr::io::EXN_ELEMENT &&
-			!isKnownElement(reader->getNodeName(), {"orvlevel", "sceneobjects", "include"}))
+		if (reader->getNodeType() != irr::io::EXN_ELEMENT)
 			continue;
+		if (!isKnownElement(reader->getNodeName(), {"orvlevel", "sceneobjects", "include"}))
+			continue;
+		levelElements = true;
 		if (isElement(*reader, "orvlevel"))
 		{
 			versionRefused = reader->getAttributeValueAsInt("version") != 1;
@@ -146,6 +149,11 @@ void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::
 				loadLevel(device, irr::core::ustring16(included));
 		}
 	}
+	// A text level or any other file reads as XML without an element: it
+	// would load in 0 ms and make nothing, and nothing would say why.
+	if (!levelElements)
+		warnOncePerLoad("not a level",
+			"Level " + name + " is not an XML level: it has no <orvlevel> element, and nothing of it is made.");
 	Reading.pop_back();
 	reader->drop();
 

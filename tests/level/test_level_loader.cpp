@@ -454,6 +454,60 @@ TEST_F(LevelTest, VersionsOtherThanOneStopTheFile)
 	EXPECT_EQ(log.count("level: Failed to open level for loading: missing.xml"), 1u);
 }
 
+// A file that is no XML level still says it loaded, as a level does, and
+// one warning says why nothing came of it.
+TEST_F(LevelTest, AFileThatIsNoXmlLevelIsWarnedOf)
+{
+	struct Case
+	{
+		const char* name;
+		const char* file;
+		std::string text;
+		bool warned;
+		size_t objects;
+	};
+	const std::string obj = "<sceneobjects><object/></sceneobjects>";
+	const Case cases[] = {
+		{"a text level", "x.nw", "GLEVNW01\nBOARD 0 0 2 0 AAAA\n", true, 0},
+		{"an empty file", "empty.xml", "", true, 0},
+		{"plain text", "notes.txt", "objects: none\n", true, 0},
+		{"XML of another root", "other.xml", "<?xml version=\"1.0\"?><map><row/></map>", true, 0},
+		{"an XML level", "v.xml", "<orvlevel version=\"1\">" + obj + "</orvlevel>", false, 1},
+		{"objects without a root", "bare.xml", obj, false, 1},
+		{"a level of another version", "v2.xml", "<orvlevel version=\"2\">" + obj + "</orvlevel>", false, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		clearObjects();
+		log.lines.clear();
+		write(c.file, c.text);
+		load(c.file);
+		const std::string warning = "level: Level " + std::string(c.file) +
+			" is not an XML level: it has no <orvlevel> element, and nothing of it is made.";
+		EXPECT_EQ(objectCount(), c.objects);
+		EXPECT_EQ(log.count(warning), c.warned ? 1u : 0u) << testing::PrintToString(log.lines);
+		if (c.warned)
+		{
+			EXPECT_EQ(log.count("level: Level " + std::string(c.file) + " loaded in "), 1u);
+			// The warning first, then the line every load ends with.
+			ASSERT_FALSE(log.lines.empty());
+			EXPECT_EQ(log.lines.back().rfind("level: Level " + std::string(c.file) + " loaded in ", 0), 0u);
+		}
+	}
+
+	// Included twice in one load, a text level is named once; the level around it loads.
+	clearObjects();
+	log.lines.clear();
+	write("with_text.xml",
+		"<orvlevel version=\"1\"><include file=\"x.nw\"/>" + obj + "<include file=\"x.nw\"/></orvlevel>");
+	load("with_text.xml");
+	EXPECT_EQ(objectCount(), 1u);
+	EXPECT_EQ(log.count("level: Level x.nw is not an XML level"), 1u) << testing::PrintToString(log.lines);
+	EXPECT_EQ(log.count("level: Level x.nw loaded in "), 2u);
+	EXPECT_EQ(log.count("level: Level with_text.xml loaded in "), 1u);
+}
+
 TEST_F(LevelTest, UnknownElementsAndUnreadScriptFilesAreNamedOncePerFileAndLoad)
 {
 	write("a.xml",
