@@ -15,6 +15,7 @@
 #include "engine/SWindowChoice.h"
 #include "frontend/CFolderArchive.h"
 #include "level/CLevelLoader.h"
+#include "platform/KeyRepeat.h"
 #include "scene/CCameraManager.h"
 #include "scene/CImageBatch.h"
 #include "text/CGUIFreetypeFont.h"
@@ -195,6 +196,8 @@ bool CGameEngine::createWindowDevice(const SWindowChoice& choice)
 	Device = irr::createDevice(choice.driver, choice.size, 32, false, false, choice.vsync, nullptr);
 	if (!Device)
 		return false;
+	// Scripts ask keydown of a held key every frame; a repeat must not read as a release.
+	platform::repeatHeldKeysAsPresses(Device->getVideoDriver()->getExposedVideoData());
 	if (choice.dx9Replaced)
 		reportRefusal("core", "Direct3D 9 is not available on this platform; drawing with OpenGL.");
 	return true;

@@ -25,6 +25,8 @@ public:
 
 	bool isOpen() const { return Device != nullptr; }
 	irr::IrrlichtDevice* device() const { return Device; }
+	//! The private X server's ":N".
+	const std::string& display() const { return Server.display(); }
 
 	//! The window's picture from the X server, also written as a PNG named
 	//! `artifact` under the build's tests/artifacts folder when not empty.

@@ -1,10 +1,11 @@
 #include "XServer.h"
 
 #include <dlfcn.h>
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <dlfcn.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -253,6 +254,33 @@ bool key(const std::string& displayName, unsigned long window, const char* keyNa
 	event.xkey.keycode = XKeysymToKeycode(display.get(), symbol);
 	event.xkey.same_screen = True;
 	const bool sent = XSendEvent(display.get(), window, True, down ? KeyPressMask : KeyReleaseMask, &event) != 0;
+	XSync(display.get(), False);
+	return sent;
+}
+
+bool setKeyRepeat(const std::string& displayName, unsigned delayMs, unsigned intervalMs)
+{
+	DisplayPtr display = openDisplay(displayName);
+	if (!display)
+		return false;
+	XKeyboardControl control;
+	control.auto_repeat_mode = AutoRepeatModeOn;
+	XChangeKeyboardControl(display.get(), KBAutoRepeatMode, &control);
+	const bool rate = XkbSetAutoRepeatRate(display.get(), XkbUseCoreKbd, delayMs, intervalMs) != False;
+	XSync(display.get(), False);
+	return rate;
+}
+
+bool holdKey(const std::string& displayName, unsigned long window, const char* keyName, bool down)
+{
+	DisplayPtr display = openDisplay(displayName);
+	const KeySym symbol = XStringToKeysym(keyName);
+	int event, error, major, minor;
+	if (!display || symbol == NoSymbol || !XTestQueryExtension(display.get(), &event, &error, &major, &minor))
+		return false;
+	XSetInputFocus(display.get(), window, RevertToParent, CurrentTime);
+	const bool sent = XTestFakeKeyEvent(display.get(), XKeysymToKeycode(display.get(), symbol), down ? True : False,
+						  CurrentTime) != 0;
 	XSync(display.get(), False);
 	return sent;
 }

@@ -63,6 +63,15 @@ bool click(const std::string& display, unsigned long window, int x, int y);
 //! A key of that X name ("Right", "a") going down or up in the window.
 bool key(const std::string& display, unsigned long window, const char* keyName, bool down);
 
+//! Turns the server's key repeat on, as `xset r on` and `xset r rate` do: a
+//! held key repeats after delayMs, then every intervalMs.
+bool setKeyRepeat(const std::string& display, unsigned delayMs, unsigned intervalMs);
+
+//! A key of that X name going down or up as the keyboard itself sends it
+//! (XTest), into the window, which takes the input focus first. Unlike
+//! `key`, a key held this way is repeated by the server.
+bool holdKey(const std::string& display, unsigned long window, const char* keyName, bool down);
+
 //! The window's picture as the X server has it (empty on failure), also
 //! written as a PNG named `artifact` under the build's tests/artifacts
 //! folder when that is not empty.
