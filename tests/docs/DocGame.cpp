@@ -176,7 +176,9 @@ bool CDocGame::framesUntil(const std::function<bool()>& done)
 void CDocGame::sendInput()
 {
 	irr::IrrlichtDevice* device = engine().getDevice();
-	device->postEventFromUser(key(true));
+	// The keyboard's repeats of a held key are presses without a release.
+	for (int press = 0; press < 3; ++press)
+		device->postEventFromUser(key(true));
 	device->postEventFromUser(key(false));
 	device->postEventFromUser(mouse(irr::EMIE_MOUSE_MOVED));
 	device->postEventFromUser(mouse(irr::EMIE_LMOUSE_PRESSED_DOWN));

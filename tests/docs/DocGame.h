@@ -54,8 +54,9 @@ public:
 	bool frame();
 	//! Frames until done() holds or the suite's one deadline passes.
 	bool framesUntil(const std::function<bool()>& done);
-	//! A key pressed and let go, a pointer moved, pressed, let go and a wheel
-	//! turned, as the window would hand them over.
+	//! A key pressed, repeated twice by the keyboard and let go, a pointer
+	//! moved, pressed, let go and a wheel turned, as the window would hand
+	//! them over.
 	void sendInput();
 
 	CGameEngine& engine() { return *Sandbox->engine(); }

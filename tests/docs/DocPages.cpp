@@ -43,6 +43,13 @@ std::string readRepositoryFile(const std::string& name)
 	return bytes.str();
 }
 
+bool pageSays(const std::string& page, const std::string& sentence)
+{
+	std::string text = readRepositoryFile(page);
+	std::replace(text.begin(), text.end(), '\n', ' ');
+	return text.find(sentence) != std::string::npos;
+}
+
 std::vector<std::string> docPages()
 {
 	std::vector<std::string> pages;

@@ -27,6 +27,10 @@ struct SDocExample
 //! The bytes of a file of the repository ("docs/script-api.md").
 std::string readRepositoryFile(const std::string& name);
 
+//! Whether the page holds the sentence word for word, its lines joined as
+//! Markdown joins them (one space for each line break).
+bool pageSays(const std::string& page, const std::string& sentence);
+
 //! The Markdown pages of docs/, as names relative to the repository.
 std::vector<std::string> docPages();
 
