@@ -80,6 +80,8 @@ struct SWorldBench
 		SEngineLaunch launch;
 		launch.programDirectory = irr::core::ustring16((folder.string() + "/").c_str()).toWCHAR_s();
 		launch.nullDevice = true;
+		// The game's time moves only as the bench sets the device's timer.
+		launch.clock = [] { return 0u; };
 		CGameEngine::setLaunch(launch);
 		engine = CGameEngine::getInstance();
 		if (!engine || !engine->init())

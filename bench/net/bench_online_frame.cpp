@@ -111,11 +111,8 @@ double millisecondsSince(Clock::time_point start)
 void prepareFrame(CGameEngine& engine)
 {
 	CPhysicsManager::getInstance()->setAccumulator(0.0f);
-	// The device's time moves only when it ticks: without a tick here the last frame's length
-	// would count too and the world would step its limit of five.
-	irr::ITimer* timer = engine.getDevice()->getTimer();
-	timer->tick();
-	engine.setLastFrameTime(timer->getTime() - 17);
+	// The game's time stands still (the launch clock): the frame is 17 ms long.
+	engine.setLastFrameTime(engine.getDevice()->getTimer()->getTime() - 17);
 }
 
 } // namespace
@@ -128,6 +125,8 @@ int main()
 	SEngineLaunch launch;
 	launch.programDirectory = irr::core::stringw((root.string() + "/").c_str());
 	launch.nullDevice = true;
+	// The game's time moves only as the bench sets the device's timer.
+	launch.clock = [] { return 0u; };
 	CGameEngine::setLaunch(launch);
 	CGameEngine* engine = CGameEngine::getInstance();
 	if (!engine || !engine->init())

@@ -22,8 +22,7 @@ class CBound
 {
 public:
 	//! A bound that refuses on `channel`, its refusals counted as `kind` ("content: pictures").
-	constexpr CBound(irr::u64 limit, const char* channel, const char* kind) :
-		Limit(limit), Channel(channel), Kind(kind)
+	constexpr CBound(irr::u64 limit, const char* channel, const char* kind) : Limit(limit), Channel(channel), Kind(kind)
 	{
 	}
 

@@ -130,6 +130,7 @@ enum ELimit
 	// frontend
 
 	// engine
+	EL_FRAME_ELAPSED_MS,
 
 	EL_COUNT
 };
@@ -476,6 +477,13 @@ constexpr LimitLedger makeLimitLedger()
 		"Levels asked for inside a step wait for its end and load outside any run, where no script time "
 		"bounds them: a contact callback that asks in a loop gets at most as many as levels read inside one "
 		"another."};
+
+	// engine
+	r[EL_FRAME_ELAPSED_MS] = {"Game time one frame moves on", 250, ELU_MS, ELP_NONE, "",
+		"Scripts get the time since the last frame, and the world steps by it. A clock set back or forward "
+		"under a running client, or a frame that stalled, would otherwise hand every script one frame of "
+		"hours and leave the world catching up for good; a quarter of a second is a stall the game goes on "
+		"from, slower, instead of jumping."};
 
 	return r;
 }

@@ -7,7 +7,6 @@
 #include <ISceneManager.h>
 
 #include "audio/IAudioManager.h"
-#include "base/DeviceClock.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
 #include "engine/CGameEventReceiver.h"
@@ -135,8 +134,7 @@ void CGameEngine::setGameRunning(bool running)
 {
 	if (running && !GameRunning)
 	{
-		if (Device)
-			LastFrameTime = deviceTimeNow(Device);
+		resetFrameTime();
 		if (CPhysicsManager* physics = CPhysicsManager::getExistingInstance())
 			physics->setAccumulator(0.0f);
 		// A new game says again what its content or server had refused.

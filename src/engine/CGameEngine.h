@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <vector2d.h>
 
@@ -72,6 +73,10 @@ struct SEngineLaunch
 	//! The limits the engine and every part it makes hold to: the ledger's,
 	//! unless a test wants one reached quickly.
 	SClientLimits limits;
+	//! The clock the game's time follows, in milliseconds; empty for the
+	//! system's monotonic clock. Tests that set the device's timer themselves
+	//! give one that stands still.
+	std::function<irr::u32()> clock;
 };
 
 //! The application object: the device, the settings, the network state, the
@@ -149,6 +154,11 @@ public:
 
 	irr::u32 getLastFrameTime() const override { return LastFrameTime; }
 	void setLastFrameTime(irr::u32 timeMs) override { LastFrameTime = timeMs; }
+	//! Moves the game's time (the device's timer, which the engine stops and
+	//! drives) on by the launch clock's time since the last move, at most
+	//! EL_FRAME_ELAPSED_MS: a clock that jumps, or a frame that stalls, moves
+	//! the game by one long frame and no more.
+	void advanceFrameClock();
 
 	net::CPacketCipher& getIncomingCipher() { return IncomingCipher; }
 	net::packet& getReceiveBuffer() { return ReceiveBuffer; }
@@ -232,7 +242,8 @@ public:
 	void resetSession() override;
 	//! The play-time receiver takes the events, offline, the game running.
 	void startOfflineGame() override;
-	//! The device timer's time becomes the last frame's.
+	//! The game's time goes on from now without the time since the last
+	//! frame: a load or a start is not simulated.
 	void resetFrameTime() override;
 
 	//! Attributes the server defines for the whole game; scripts read them when they look.
@@ -321,6 +332,8 @@ private:
 	// -1 is no rate at all, so the first frame writes the caption.
 	irr::s32 LastFrameRate;
 	irr::u32 LastFrameTime;
+	// The launch clock's reading that the game's time last moved to.
+	irr::u32 LastClockReading = 0;
 	irr::core::stringw ProgramDirectory;
 	net::CPacketCipher IncomingCipher;
 	net::packet ReceiveBuffer;

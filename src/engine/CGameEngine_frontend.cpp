@@ -4,7 +4,6 @@
 
 #include <IGUIEnvironment.h>
 
-#include "base/DeviceClock.h"
 #include "engine/CGameEventReceiver.h"
 #include "frontend/CLoginEventReceiver.h"
 #include "frontend/LoginScreen.h"
@@ -112,11 +111,6 @@ int CGameEngine::connect(const irr::core::stringc& host, const irr::core::string
 bool CGameEngine::isConnected() const
 {
 	return Socket && Socket->getState() != net::ESS_DISCONNECTED;
-}
-
-void CGameEngine::resetFrameTime()
-{
-	LastFrameTime = deviceTimeNow(Device);
 }
 
 } // namespace orv

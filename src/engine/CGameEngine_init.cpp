@@ -129,8 +129,10 @@ bool CGameEngine::init()
 	if (CObjectManager* objects = CObjectManager::getInstance())
 		objects->getObjectClass(ScriptManager, "blank");
 
-	// 28. Frame time starts now.
-	LastFrameTime = Device->getTimer()->getTime();
+	// 28. Frame time starts now, and the engine moves the game's time from
+	// here on (advanceFrameClock).
+	Device->getTimer()->stop();
+	resetFrameTime();
 	return true;
 }
 

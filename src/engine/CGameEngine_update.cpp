@@ -217,6 +217,7 @@ bool CGameEngine::update()
 	// Window messages; input reaches the installed receiver now.
 	if (!Device || !Device->run() || !VideoDriver)
 		return false;
+	advanceFrameClock();
 
 	// The connection: a lost one ends the frame here.
 	if (Online && !updateNetwork())

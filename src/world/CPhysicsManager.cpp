@@ -132,6 +132,12 @@ void CPhysicsManager::update(f32 seconds)
 		runQueued();
 		++steps;
 	}
+	// What a long frame leaves is worked off by the next frame at most: kept
+	// whole, a slow machine would owe steps for good and step the most every
+	// frame from then on.
+	const f32 kept = MAX_STEPS_PER_UPDATE * STEP_SECONDS;
+	if (Accumulator > kept)
+		Accumulator = kept;
 }
 
 irr::core::vector2df CPhysicsManager::getGravity() const

@@ -95,7 +95,8 @@ public:
 	//! shapes made or moved since the last one that lie on more than
 	//! MAX_STACKED_SHAPES of other bodies are taken away (ShapeBounds.h), with
 	//! one line a game. After each step the bodies' accumulated forces are
-	//! zero and queued changes are made.
+	//! zero and queued changes are made. What is left waits for the next
+	//! call, at most as much as one call steps.
 	void update(irr::f32 seconds);
 	irr::f32 getAccumulator() const { return Accumulator; }
 	void setAccumulator(irr::f32 seconds) { Accumulator = seconds; }

@@ -379,3 +379,61 @@ TEST_F(FrameUpdate, RemovedPlayerIsNeverHandedToAScript)
 }
 
 } // namespace
+
+namespace {
+
+// The game's time follows the launch clock, one frame at most a quarter of a
+// second however far the clock moved: a stall, a machine that slept or a
+// clock that jumped costs one long frame, and the world keeps time after it.
+TEST(FrameClock, AFrameMovesTheGameAQuarterSecondAtMost)
+{
+	struct Case
+	{
+		const char* name;
+		irr::u32 moved;
+		irr::u32 seen;
+	};
+	const Case cases[] = {
+		{"a frame of 100 ms", 100, 100},
+		{"a stall of two seconds", 2000, 250},
+		{"an hour", 3600000, 250},
+		{"as far as the clock reaches", 0xFFFFFFFFu, 250},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		irr::u32 clockMs = 1000;
+		test::CEngineSandbox sandbox({}, {}, SClientLimits(), [&clockMs] { return clockMs; });
+		ASSERT_TRUE(sandbox.started());
+		CGameEngine& e = *sandbox.engine();
+		EXPECT_TRUE(e.getDevice()->getTimer()->isStopped()) << "the wall clock does not move the game";
+		e.getClientModule()->load("uint seen = 0; void Update(SceneObject@+ self, uint t) { seen = t; }", "main");
+		CSceneObject* mover = e.createSceneObject(90, ESOT_DEFAULT, "");
+		mover->Physics.setType(EBT_DYNAMIC);
+		mover->Physics.addCollisionCircle(0.5f, {0.0f, 0.0f});
+		mover->Physics.getLiveBody()->SetLinearVelocity(b2Vec2(1.0f / CPhysicsManager::STEP_SECONDS, 0.0f));
+		e.setGameRunning(true);
+		AngelScript::asIScriptModule* m = e.getClientModule()->getEngineModule();
+		const irr::u32& seen = *static_cast<irr::u32*>(m->GetAddressOfGlobalVar(m->GetGlobalVarIndexByName("seen")));
+
+		clockMs += c.moved;
+		ASSERT_TRUE(e.update());
+		EXPECT_EQ(seen, c.seen);
+		const float stepsOfTheLongFrame = mover->Physics.getLiveBody()->GetPosition().x;
+		EXPECT_LE(stepsOfTheLongFrame, 5.5f);
+
+		// Frames of 20 ms after it: each sees its own time, and the world
+		// steps one or two a frame once the long frame is worked off.
+		for (int i = 0; i < 30; ++i)
+		{
+			clockMs += 20;
+			ASSERT_TRUE(e.update());
+			EXPECT_EQ(seen, 20u);
+		}
+		const float steps = mover->Physics.getLiveBody()->GetPosition().x - stepsOfTheLongFrame;
+		EXPECT_LE(steps, 30 * 20 / (1000.0f * CPhysicsManager::STEP_SECONDS) + 5.5f) << "nothing repaid for good";
+		EXPECT_GE(steps, 30 * 20 / (1000.0f * CPhysicsManager::STEP_SECONDS) - 1.5f);
+	}
+}
+
+} // namespace

@@ -64,8 +64,9 @@ protected:
 		files["settings.ini"] = readFile(fs::path(ORV_SOURCE_DIR) / "content/settings.ini");
 		files["fonts/DejaVuSans.ttf"] = readFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
 		// One engine at a time: a case's game ends before the next begins.
+		// The game's clock moves only as frame() sets the device's timer.
 		sandbox.reset();
-		sandbox.reset(new test::CEngineSandbox(files));
+		sandbox.reset(new test::CEngineSandbox(files, {}, SClientLimits(), [] { return 0u; }));
 		ASSERT_TRUE(sandbox->started());
 	}
 

@@ -68,7 +68,8 @@ void CTempFolder::link(const std::string& name, const std::string& target) const
 		ADD_FAILURE() << "cannot link " << name << " to " << target << ": " << error.message();
 }
 
-CEngineSandbox::CEngineSandbox(const SandboxFiles& files, const SSandboxLinks& links, const SClientLimits& limits)
+CEngineSandbox::CEngineSandbox(const SandboxFiles& files, const SSandboxLinks& links, const SClientLimits& limits,
+	const std::function<irr::u32()>& clock)
 {
 	for (const auto& file : files)
 		Folder.write(file.first, file.second);
@@ -84,6 +85,7 @@ CEngineSandbox::CEngineSandbox(const SandboxFiles& files, const SSandboxLinks& l
 	launch.programDirectory = irr::core::ustring16(Folder.path().c_str()).toWCHAR_s();
 	launch.nullDevice = true;
 	launch.limits = limits;
+	launch.clock = clock;
 	CGameEngine::setLaunch(launch);
 
 	if (CGameEngine::peekInstance())

@@ -56,7 +56,7 @@ public:
 	//! Lays the files (name to bytes) and the links into the folder, then
 	//! constructs and initialises the engine with the limits.
 	explicit CEngineSandbox(const SandboxFiles& files = SandboxFiles(), const SSandboxLinks& links = SSandboxLinks(),
-		const SClientLimits& limits = SClientLimits());
+		const SClientLimits& limits = SClientLimits(), const std::function<irr::u32()>& clock = nullptr);
 	//! Tears down if still running.
 	~CEngineSandbox();
 	CEngineSandbox(const CEngineSandbox&) = delete;

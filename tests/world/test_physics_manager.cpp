@@ -47,7 +47,7 @@ TEST(PhysicsManager, StartsEmptyWithSixteenPixelsPerUnit)
 	EXPECT_EQ(physics.getWorld()->GetBodyCount(), 0);
 }
 
-TEST(PhysicsManager, FixedStepsAtMostFivePerUpdateWithTheRemainderKept)
+TEST(PhysicsManager, FixedStepsAtMostFivePerUpdateWithAFrameOfStepsKept)
 {
 	struct Case
 	{
@@ -60,8 +60,10 @@ TEST(PhysicsManager, FixedStepsAtMostFivePerUpdateWithTheRemainderKept)
 		{"less than a step", {0.010f}, 0, 0.010f},
 		{"two small frames make one step", {0.010f, 0.010f}, 1, 0.02f - 1.0f / 60.0f},
 		{"exactly one step waits", {1.0f / 60.0f}, 0, 1.0f / 60.0f},
-		{"half a second is capped at five", {0.5f}, 5, 0.5f - 5.0f / 60.0f},
-		{"the excess is worked off later", {0.5f, 0.0f}, 10, 0.5f - 10.0f / 60.0f},
+		{"half a second is capped at five", {0.5f}, 5, 5.0f / 60.0f},
+		{"the next frame works off one frame's steps", {0.5f, 0.0f}, 10, 0.0f},
+		{"a long frame is forgotten, not repaid", {0.5f, 0.0f, 0.0f}, 10, 0.0f},
+		{"a jumped clock costs no more", {4.29e6f, 0.0f}, 10, 0.0f},
 		{"nothing", {0.0f}, 0, 0.0f},
 	};
 	for (const Case& c : cases)

@@ -3,7 +3,6 @@
 #include <ILogger.h>
 #include <IrrlichtDevice.h>
 
-#include "base/DeviceClock.h"
 #include "base/Refusal.h"
 #include "level/CLevelLoader.h"
 #include "script/ScriptBudget.h"
@@ -80,8 +79,7 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 		if (CLevelLoader* levels = CLevelLoader::getInstance())
 			levels->loadLevel(engine->getDevice(), name);
 		// The time spent loading is not simulated.
-		if (irr::IrrlichtDevice* device = engine->getDevice())
-			engine->setLastFrameTime(deviceTimeNow(device));
+		engine->resetFrameTime();
 		if (CPhysicsManager* physics = CPhysicsManager::getExistingInstance())
 			physics->setAccumulator(0.0f);
 	};

@@ -29,6 +29,9 @@ public:
 	virtual irr::u32 getLastFrameTime() const = 0;
 	//! Restarts the frame clock: the next frame steps from this time.
 	virtual void setLastFrameTime(irr::u32 timeMs) = 0;
+	//! The game's time goes on from now: what happened since the last frame
+	//! (a level loaded) is not simulated.
+	virtual void resetFrameTime() = 0;
 	virtual bool isKeyDown(irr::u32 keyCode) const = 0;
 	virtual bool isOnline() const = 0;
 
