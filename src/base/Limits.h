@@ -42,6 +42,7 @@ enum ELimit
 	// platform
 
 	// text
+	EL_GLYPH_SIDE_PERCENT,
 
 	// audio
 
@@ -195,6 +196,15 @@ constexpr LimitLedger makeLimitLedger()
 		"Four of the largest arrays, eight of the longest strings, some hundred times what a game's scripts "
 		"hold, and little enough that the client stays well within a desktop's memory whatever its scripts "
 		"do."};
+
+	// text
+	r[EL_GLYPH_SIDE_PERCENT] = {"A glyph's picture, either side, against the font's size", 800, ELU_PERCENT,
+		ELP_AUTHORS, "a larger glyph is not rendered: it keeps its advance and is drawn as nothing",
+		"Rendering a glyph costs what its picture covers. The largest glyph of the fonts Debian ships "
+		"(DejaVu, FreeFont) is 4.3 ems (a delimiter of DejaVu Math), the others 2.2 at most; a face whose "
+		"header's units per em were divided by 128 makes glyphs of 100 to 220 ems, and rendering 4,096 of "
+		"them at 14 px (each 1,800 px high) took 3.8 s and 520 MiB before the window opened. Looked at "
+		"before FreeType renders it, a refused glyph costs 3 us: the same text took 130 ms and 121 MiB."};
 
 	// script/bindings
 	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,

@@ -1,6 +1,9 @@
 #include "text/CGUIFreetypeFont.h"
 
 #include <algorithm>
+#include <string>
+
+#include FT_OUTLINE_H
 
 #include <IFileSystem.h>
 #include <IGUIEnvironment.h>
@@ -9,6 +12,7 @@
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Limits.h"
 #include "base/Refusal.h"
 #include "base/WholeFile.h"
 #include "text/CGUIFreetypeGlyphPage.h"
@@ -201,6 +205,7 @@ void CGUIFreetypeFont::resetGlyphs()
 		delete Pages[i];
 	Pages.clear();
 	PageBytes = 0;
+	PagesFull = false;
 	updateLoadFlags();
 }
 
@@ -264,9 +269,17 @@ void CGUIFreetypeFont::loadGlyphs(const std::vector<u32>& glyphIndices) const
 		// Characters may share a glyph.
 		const bool seen = std::any_of(
 			rendered.begin(), rendered.end(), [index](const SRendered& done) { return done.Index == index; });
+		if (Glyphs[index].Loaded || seen)
+			continue;
 		FT_Pixel_Mode pixelMode;
-		if (!Glyphs[index].Loaded && !seen && renderGlyph(index, pixelMode))
+		const EGlyphLoad load = renderGlyph(index, pixelMode);
+		if (load == EGL_RENDERED)
 			rendered.push_back({index, pixelMode});
+		else if (load == EGL_LAYOUT_ONLY)
+		{
+			Glyphs[index].PageIndex = NO_PAGE;
+			Glyphs[index].Loaded = true;
+		}
 	}
 	std::stable_sort(rendered.begin(), rendered.end(), [this](const SRendered& a, const SRendered& b) {
 		return Glyphs[a.Index].SourceRect.getHeight() > Glyphs[b.Index].SourceRect.getHeight();
@@ -275,15 +288,52 @@ void CGUIFreetypeFont::loadGlyphs(const std::vector<u32>& glyphIndices) const
 		placeGlyph(glyph.Index, glyph.PixelMode);
 }
 
-bool CGUIFreetypeFont::renderGlyph(u32 glyphIndex, FT_Pixel_Mode& pixelMode) const
+core::dimension2du CGUIFreetypeFont::loadedGlyphBox() const
+{
+	const FT_GlyphSlot slot = Face->glyph;
+	if (slot->format == FT_GLYPH_FORMAT_BITMAP)
+		return core::dimension2du(slot->bitmap.width, slot->bitmap.rows);
+	if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+		return core::dimension2du(0, 0);
+	// The rasteriser covers the control box rounded out to whole pixels.
+	FT_BBox box;
+	FT_Outline_Get_CBox(&slot->outline, &box);
+	const auto pixels = [](FT_Pos low, FT_Pos high) {
+		const FT_Pos span = ((high + 63) >> 6) - (low >> 6);
+		return static_cast<u32>(core::clamp<FT_Pos>(span, 0, 0x7FFFFFFF));
+	};
+	return core::dimension2du(pixels(box.xMin, box.xMax), pixels(box.yMin, box.yMax));
+}
+
+CGUIFreetypeFont::EGlyphLoad CGUIFreetypeFont::renderGlyph(u32 glyphIndex, FT_Pixel_Mode& pixelMode) const
 {
 	useFaceSize();
-	if (FT_Load_Glyph(Face, glyphIndex, LoadFlags) != 0)
-		return false;
+	// Rendering costs what the picture covers: the glyph is looked at before
+	// FreeType makes its picture.
+	if (FT_Load_Glyph(Face, glyphIndex, LoadFlags & ~FT_LOAD_RENDER) != 0)
+		return EGL_FAILED;
 	const FT_GlyphSlot slot = Face->glyph;
-	const FT_Bitmap& bitmap = slot->bitmap;
 	SGUIFreetypeGlyph& glyph = Glyphs[glyphIndex];
 	glyph.Advance = slot->advance;
+	glyph.Offset = core::vector2di(slot->bitmap_left, slot->bitmap_top);
+	glyph.SourceRect = core::recti();
+	if (PagesFull)
+		return EGL_LAYOUT_ONLY;
+	const core::dimension2du box = loadedGlyphBox();
+	const u64 largest = static_cast<u64>(PixelSize) * orv::limitOf(orv::EL_GLYPH_SIDE_PERCENT) / 100;
+	if (box.Width > largest || box.Height > largest)
+	{
+		orv::reportRefusalOnce("CGUIFreetypeFont", "font: glyph size",
+			"Glyph " + std::to_string(glyphIndex) + " of the font is " + std::to_string(box.Width) + " x " +
+				std::to_string(box.Height) + " pixels, more than " + std::to_string(largest) +
+				" at its size; such glyphs are not drawn.");
+		return EGL_LAYOUT_ONLY;
+	}
+	if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+		FT_Render_Glyph(slot, Monochrome ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+		return EGL_LAYOUT_ONLY;
+	++RenderedGlyphs;
+	const FT_Bitmap& bitmap = slot->bitmap;
 	glyph.Offset = core::vector2di(slot->bitmap_left, slot->bitmap_top);
 	const core::dimension2du page = planPageSize();
 	const core::dimension2du size(core::min_(bitmap.width, page.Width - core::min_(page.Width, GLYPH_GAP)),
@@ -291,7 +341,7 @@ bool CGUIFreetypeFont::renderGlyph(u32 glyphIndex, FT_Pixel_Mode& pixelMode) con
 	glyph.SourceRect = core::recti(0, 0, static_cast<s32>(size.Width), static_cast<s32>(size.Height));
 	glyph.Surface = createGlyphSurface(Driver, bitmap, size);
 	pixelMode = static_cast<FT_Pixel_Mode>(bitmap.pixel_mode);
-	return true;
+	return EGL_RENDERED;
 }
 
 void CGUIFreetypeFont::placeGlyph(u32 glyphIndex, FT_Pixel_Mode pixelMode) const
@@ -335,6 +385,7 @@ CGUIFreetypeGlyphPage* CGUIFreetypeFont::createGlyphPage(FT_Pixel_Mode pixelMode
 	const size_t bytes = static_cast<size_t>(size.Width) * size.Height * 4;
 	if (PageBytes + bytes > MAX_PAGE_BYTES)
 	{
+		PagesFull = true;
 		orv::reportRefusalOnce("CGUIFreetypeFont", "font: glyph pages",
 			"The font's glyph pictures hold " + std::to_string(MAX_PAGE_BYTES >> 20) +
 				" MiB, the most they may; further glyphs are not drawn.");

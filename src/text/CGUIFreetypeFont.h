@@ -123,6 +123,8 @@ public:
 	//! The record of a glyph index, null past the face's glyphs.
 	const SGUIFreetypeGlyph* getGlyph(u32 glyphIndex) const;
 	u32 getPageCount() const { return Pages.size(); }
+	//! Glyph pictures FreeType rendered for this font since it was made: the work its text cost.
+	u64 getRenderedGlyphCount() const { return RenderedGlyphs; }
 	//! The size of a page texture (0 x 0 past the last).
 	core::dimension2du getPageSize(u32 index) const;
 	//! The face's ascender in whole pixels.
@@ -144,8 +146,20 @@ private:
 	// Renders the glyphs that are not loaded yet and packs them, tallest
 	// first, which leaves the least room unused on the shelves.
 	void loadGlyphs(const std::vector<u32>& glyphIndices) const;
-	// Renders one glyph into its Surface, cut to a new page; false when FreeType fails.
-	bool renderGlyph(u32 glyphIndex, FT_Pixel_Mode& pixelMode) const;
+	enum EGlyphLoad
+	{
+		EGL_FAILED,
+		// Its picture waits in Surface for room on a page.
+		EGL_RENDERED,
+		// Measured, and drawn as nothing: its picture was not made.
+		EGL_LAYOUT_ONLY
+	};
+	// Loads one glyph's outline and, unless the pages are full or the glyph's
+	// box is larger than the ledger lets a glyph be, renders it into its
+	// Surface, cut to a new page.
+	EGlyphLoad renderGlyph(u32 glyphIndex, FT_Pixel_Mode& pixelMode) const;
+	// The sides of the loaded glyph's picture, in pixels, before it is rendered.
+	core::dimension2du loadedGlyphBox() const;
 	// Finds room on the last page or a new one; without room the picture is
 	// dropped and the glyph keeps only its layout, so it is not rendered again.
 	void placeGlyph(u32 glyphIndex, FT_Pixel_Mode pixelMode) const;
@@ -195,6 +209,9 @@ private:
 	mutable core::array<CGUIFreetypeGlyphPage*> Pages;
 	// What the pages hold together, at four bytes a pixel.
 	mutable size_t PageBytes = 0;
+	// No further page fits MAX_PAGE_BYTES: no glyph is rendered until the pages are reset.
+	mutable bool PagesFull = false;
+	mutable u64 RenderedGlyphs = 0;
 	// Indexed by glyph index; index 0 (no glyph) is never loaded.
 	mutable std::vector<SGUIFreetypeGlyph> Glyphs;
 	// lookUpFaceGlyph of the characters below CHAR_TABLE_END, filled as text
