@@ -42,6 +42,8 @@ enum ELimit
 	// platform
 
 	// text
+	EL_SHOWN_TEXT_CHARACTERS,
+	EL_SHOWN_TEXT_LINES,
 	EL_GLYPH_SIDE_PERCENT,
 
 	// audio
@@ -198,6 +200,19 @@ constexpr LimitLedger makeLimitLedger()
 		"do."};
 
 	// text
+	r[EL_SHOWN_TEXT_CHARACTERS] = {"Characters one text shows on screen", 4096, ELU_CHARACTERS, ELP_AUTHORS,
+		"the text's head is shown, ending in \"...\", and the console says so once; the whole text stays "
+		"where it is kept",
+		"A window of 800 x 600 shows some 4,000 characters of the GUI font at 14 px. A text is laid out at "
+		"one measure a character it shows, and only those are drawn each frame: Irrlicht's own line "
+		"breaking took 4.4 s for one word of 256 k CJK characters, and a description of 1 MiB kept the "
+		"window from opening for more than 120 s; laid out here, the login screen's first frame with a "
+		"description of 1.4 M characters took 294 ms, as with the sample's."};
+	r[EL_SHOWN_TEXT_LINES] = {"Lines one text shows on screen", 128, ELU_COUNT, ELP_AUTHORS,
+		"and no more than its place holds; the last one shown ends in \"...\"",
+		"Each line shown is one draw of the font every frame. A window of 600 px holds 35 lines of the GUI "
+		"font at 14 px and 100 at its smallest size; a text in a rectangle one pixel wide shows a character "
+		"a line, and 4,096 of them were 4,096 draws a frame."};
 	r[EL_GLYPH_SIDE_PERCENT] = {"A glyph's picture, either side, against the font's size", 800, ELU_PERCENT,
 		ELP_AUTHORS, "a larger glyph is not rendered: it keeps its advance and is drawn as nothing",
 		"Rendering a glyph costs what its picture covers. The largest glyph of the fonts Debian ships "
