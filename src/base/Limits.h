@@ -129,6 +129,7 @@ enum ELimit
 	EL_SCRIPT_LOG_FRAME_LINES,
 	EL_SCRIPT_LOG_FRAME_CHARACTERS,
 	EL_WAITING_LEVELS,
+	EL_GUI_TEXTS_SHOWN_LINES,
 
 	// frontend
 
@@ -502,6 +503,11 @@ constexpr LimitLedger makeLimitLedger()
 		"Levels asked for inside a step wait for its end and load outside any run, where no script time "
 		"bounds them: a contact callback that asks in a loop gets at most as many as levels read inside one "
 		"another."};
+	r[EL_GUI_TEXTS_SHOWN_LINES] = {"Lines all scripts' GUI texts show together", 1024, ELU_COUNT, ELP_AUTHORS,
+		"a text shows the lines left of them, none when none is left (its Text keeps what it holds)",
+		"Each line of a script's text is drawn every frame, and 1,024 texts may be alive: texts of 64 "
+		"characters in rectangles one pixel wide, some 5,000 lines, took 82 ms a frame (Release, Mesa); "
+		"1,024 lines, 38 ms. A window shows 35 lines of the GUI font."};
 
 	// engine
 	r[EL_FRAME_ELAPSED_MS] = {"Game time one frame moves on", 250, ELU_MS, ELP_NONE, "",
@@ -563,5 +569,7 @@ static_assert(
 	limitOf(EL_GUI_TEXT_CHARACTERS) <= limitOf(EL_GUI_TEXTS_CHARACTERS), "one text fits within all texts together");
 static_assert(limitOf(EL_SCRIPT_LOG_LINE_CHARACTERS) <= limitOf(EL_SCRIPT_LOG_FRAME_CHARACTERS),
 	"one line fits within a frame's characters");
+static_assert(limitOf(EL_SHOWN_TEXT_LINES) <= limitOf(EL_GUI_TEXTS_SHOWN_LINES),
+	"a script's text alone may show every line a text shows");
 
 } // namespace orv

@@ -4,6 +4,7 @@
 // names the content caches keep, refused values asked for in a loop. Each
 // ends with one line or one script exception, and the next frame runs.
 
+#include "base/Limits.h"
 #include "base/Refusal.h"
 #include "script/CScriptModule.h"
 #include "script/SScriptBinding.h"
@@ -16,6 +17,7 @@
 #include "support/CLogLines.h"
 #include "support/TestPictures.h"
 #include "support/engine_fixture.h"
+#include "text/TextLayout.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
@@ -102,6 +104,14 @@ protected:
 
 const char* const LONG_TEXT = "string s = \"x\"; while (s.size() < 4194304) s += s;";
 
+// Texts of one character a line: `texts` of `characters` each, in rectangles one pixel wide.
+std::string narrowTexts(int texts, int characters)
+{
+	return "{ string s; for (int i = 0; i < " + std::to_string(characters) + "; ++i) s += \"W\";" +
+		"for (int i = 0; i < " + std::to_string(texts) +
+		"; ++i) GUI.create_statictext(s, recti(i, 0, i + 1, 100000)); }";
+}
+
 TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 {
 	struct Case
@@ -130,7 +140,19 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 				const gui::CGUIElement* text = gui::CGUIEngine::getInstance()->getElements().back();
 				const auto* element = static_cast<const irr::gui::IGUIStaticText*>(text->getElement());
 				ASSERT_NE(element, nullptr);
-				EXPECT_EQ(irr::core::stringw(element->getText()).size(), limitOf(EL_GUI_TEXT_CHARACTERS));
+				// It shows what its rectangle holds of the text.
+				EXPECT_GT(element->getTextHeight(), 50);
+				EXPECT_LE(element->getTextHeight(), 100);
+				EXPECT_LT(irr::core::stringw(element->getText()).size(), limitOf(EL_GUI_TEXT_CHARACTERS));
+			}},
+		{"GUI text lines together, just within", narrowTexts(8, 128), nullptr, false,
+			[] { EXPECT_EQ(gui::countGUITextLines(), limitOf(EL_GUI_TEXTS_SHOWN_LINES)); }},
+		{"GUI text lines together, just past", narrowTexts(8, 128) + narrowTexts(1, 1),
+			"script: GUI texts show 1024 lines together, the most they may; a new text shows what fits of them.", false,
+			[] {
+				EXPECT_EQ(gui::countGUITextLines(), limitOf(EL_GUI_TEXTS_SHOWN_LINES));
+				const gui::CGUIElement* last = gui::CGUIEngine::getInstance()->getElements().back();
+				EXPECT_EQ(irr::core::stringw(last->getElement()->getText()), irr::core::stringw(L""));
 			}},
 		{"GUI texts together",
 			std::string(LONG_TEXT) +
@@ -184,7 +206,11 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 	{
 		SCOPED_TRACE(c.name);
 		log.lines.clear();
+		const irr::u64 measured = countMeasuredCharacters();
 		runCreated(c.body);
+		// What the texts show is measured, not what they hold: each at most its characters and "...".
+		EXPECT_LE(
+			countMeasuredCharacters() - measured, gui::countGUIElements() * (limitOf(EL_SHOWN_TEXT_CHARACTERS) + 3));
 		EXPECT_EQ(global("done"), !c.exception);
 		// The world steps and draws what the script made.
 		frame();

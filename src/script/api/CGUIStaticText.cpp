@@ -9,6 +9,7 @@
 #include "base/Refusal.h"
 #include "script/api/GUIBounds.h"
 #include "script/bindings/ScriptLimits.h"
+#include "text/ShownText.h"
 
 namespace orv::gui {
 
@@ -66,6 +67,7 @@ irr::gui::IGUIStaticText* CGUIStaticText::getTextElement() const
 CGUIStaticText::~CGUIStaticText()
 {
 	noteGUITextCharacters(HeldCharacters, 0);
+	noteGUITextLines(HeldLines, 0);
 }
 
 void CGUIStaticText::setText(const irr::core::ustring16& text)
@@ -74,17 +76,44 @@ void CGUIStaticText::setText(const irr::core::ustring16& text)
 	const std::size_t held = Text.size();
 	noteGUITextCharacters(HeldCharacters, held);
 	HeldCharacters = held;
-	if (irr::gui::IGUIStaticText* element = getTextElement())
-	{
-		element->setText(Text.toWCHAR_s().c_str());
-		return;
-	}
 	irr::gui::IGUIEnvironment* environment = getGUIEnvironment();
 	if (!environment)
 		return;
-	irr::gui::IGUIStaticText* element = environment->addStaticText(
-		Text.toWCHAR_s().c_str(), TextRect, false, true, nullptr, -1, false);
-	replaceElement(element);
+	irr::gui::IGUIStaticText* element = getTextElement();
+	if (!element)
+	{
+		element = environment->addStaticText(L"", TextRect, false, true, nullptr, -1, false);
+		replaceElement(element);
+	}
+	showText(environment, element);
+}
+
+void CGUIStaticText::showText(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIStaticText* element)
+{
+	// Every line is drawn every frame: all texts share the lines they show.
+	SShownTextLimits limits = getShownTextLimits();
+	const std::size_t mostLines = script::activeScriptLimits().size(EL_GUI_TEXTS_SHOWN_LINES);
+	const std::size_t others = countGUITextLines() - HeldLines;
+	const std::size_t room = mostLines - std::min(mostLines, others);
+	const bool crowded = room < limits.Lines;
+	limits.Lines = static_cast<irr::u32>(std::min<std::size_t>(limits.Lines, room));
+	SLaidOutText shown;
+	if (limits.Lines > 0)
+	{
+		shown = setShownText(environment, element, Text, limits);
+	}
+	else
+	{
+		element->setText(L"");
+		shown.Lines = 0;
+		shown.Cut = !Text.empty();
+	}
+	noteGUITextLines(HeldLines, shown.Lines);
+	HeldLines = shown.Lines;
+	if (crowded && shown.Cut && !shown.CutAtCharacters)
+		reportRefusalOnce("script", "script: GUI text lines",
+			"GUI texts show " + std::to_string(mostLines) +
+				" lines together, the most they may; a new text shows what fits of them.");
 }
 
 irr::video::SColor CGUIStaticText::getColor() const

@@ -12,8 +12,9 @@
 #include "script/api/CGUIElement.h"
 
 namespace irr::gui {
+class IGUIEnvironment;
 class IGUIStaticText;
-}
+} // namespace irr::gui
 
 namespace orv::gui {
 
@@ -29,7 +30,8 @@ public:
 	//! What the text kept of the one last set.
 	virtual irr::core::ustring16 getText() const { return Text; }
 	//! Makes the element on first use. A text past the bounds on GUI texts
-	//! (of the running script's limits) keeps what fits, said once a game.
+	//! (of the running script's limits) keeps what fits, said once a game;
+	//! the element shows what its rectangle shows of it (text/ShownText.h).
 	virtual void setText(const irr::core::ustring16& text);
 	//! Each getter answers its default without an element: black, black, false, false.
 	virtual irr::video::SColor getColor() const;
@@ -44,9 +46,12 @@ public:
 
 private:
 	irr::gui::IGUIStaticText* getTextElement() const;
+	// The element shows what its rectangle shows of Text, within the lines all texts share.
+	void showText(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIStaticText* element);
 
 	irr::core::ustring16 Text;
 	std::size_t HeldCharacters = 0;
+	std::size_t HeldLines = 0;
 	irr::core::recti TextRect;
 };
 

@@ -7,6 +7,7 @@ namespace {
 std::size_t elements = 0;
 std::size_t collections = 0;
 std::size_t textCharacters = 0;
+std::size_t textLines = 0;
 
 } // namespace
 
@@ -38,6 +39,16 @@ std::size_t countGUITextCharacters()
 void noteGUITextCharacters(std::size_t before, std::size_t after)
 {
 	textCharacters = textCharacters - before + after;
+}
+
+std::size_t countGUITextLines()
+{
+	return textLines;
+}
+
+void noteGUITextLines(std::size_t before, std::size_t after)
+{
+	textLines = textLines - before + after;
 }
 
 } // namespace orv::gui
