@@ -13,6 +13,7 @@
 #include "net/CSocket.h"
 #include "script/CScriptModule.h"
 #include "script/api/CGUIEngine.h"
+#include "text/ShownText.h"
 #include "world/CObjectManager.h"
 
 namespace orv {
@@ -39,8 +40,8 @@ void CGameEngine::returnToLoginScreen()
 		LoginReceiver->leaveScreen();
 	gui->clear();
 	buildLoginScreen(Device, *LoginReceiver);
-	gui->addMessageBox(translated("Error").c_str(), translated("Lost connection to the server.").c_str(), true,
-		irr::gui::EMBF_OK, nullptr, ELSI_CONNECTION_ERROR, nullptr);
+	addShownMessageBox(gui, translated("Error").getText(), translated("Lost connection to the server.").getText(), true,
+		irr::gui::EMBF_OK, nullptr, ELSI_CONNECTION_ERROR);
 	Parsers.replace(new CNetParse_Login(NetHost));
 	setGameRunning(false);
 	// From here the login screen takes the keys: what is held now is let go

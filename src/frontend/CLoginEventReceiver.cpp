@@ -1,5 +1,7 @@
 #include "frontend/CLoginEventReceiver.h"
 
+#include <iterator>
+
 #include <irrlicht.h>
 
 #include "base/Refusal.h"
@@ -12,6 +14,7 @@
 #include "scene/picture/PictureLoad.h"
 #include "script/SScriptBinding.h"
 #include "script/CScriptModule.h"
+#include "text/ShownText.h"
 
 namespace orv {
 
@@ -83,8 +86,10 @@ const SPackageListEntry* CLoginEventReceiver::selectedPackage() const
 	const irr::s32 selected = Screen.PackageList->getSelected();
 	if (selected < 0)
 		return nullptr;
-	const wchar_t* text = Screen.PackageList->getListItem(static_cast<irr::u32>(selected));
-	return text ? findPackage(ustring16(text)) : nullptr;
+	// An item shows only what its row holds of the name: the item's place
+	// names the package, and of packages of one name the first is the one.
+	const SPackageListEntry* entry = packageAt(static_cast<irr::u32>(selected));
+	return entry ? findPackage(entry->Info.Name) : nullptr;
 }
 
 void CLoginEventReceiver::showPackage()
@@ -92,9 +97,10 @@ void CLoginEventReceiver::showPackage()
 	const SPackageListEntry* package = selectedPackage();
 	if (!package)
 		return;
-	Screen.PackageName->setText(translated(package->Info.Name).c_str());
-	Screen.PackageVersion->setText(translated(package->Info.Version).c_str());
-	Screen.PackageDescription->setText(translated(package->Info.Description).c_str());
+	irr::gui::IGUIEnvironment* gui = Screen.Device->getGUIEnvironment();
+	setShownText(gui, Screen.PackageName, translated(package->Info.Name).getText());
+	setShownText(gui, Screen.PackageVersion, translated(package->Info.Version).getText());
+	setShownText(gui, Screen.PackageDescription, translated(package->Info.Description).getText());
 
 	// The shown logo goes first: a package without a logo of its own shows
 	// none, not the one before, and reselecting a package loads its own again.
@@ -191,9 +197,9 @@ bool CLoginEventReceiver::login()
 	Host.resetSession();
 	if (Host.connect(lowBytes(host), lowBytes(port)) != 0)
 	{
-		irr::gui::IGUIWindow* box = Screen.Device->getGUIEnvironment()->addMessageBox(translated("Error").c_str(),
-			translated("Could not connect to the server!").c_str(), true, irr::gui::EMBF_OK, Screen.Window,
-			ELSI_CONNECTION_ERROR, nullptr);
+		irr::gui::IGUIWindow* box = addShownMessageBox(Screen.Device->getGUIEnvironment(),
+			translated("Error").getText(), translated("Could not connect to the server!").getText(), true,
+			irr::gui::EMBF_OK, Screen.Window, ELSI_CONNECTION_ERROR);
 		if (box)
 			box->setNotClipped(true);
 		return true;
@@ -207,7 +213,14 @@ void CLoginEventReceiver::chooseLanguage()
 	const irr::s32 selected = Screen.LanguageBox->getSelected();
 	if (selected < 0)
 		return;
-	const ustring16 language(Screen.LanguageBox->getItem(static_cast<irr::u32>(selected)));
+	// The items stand in the tables' order and show only what their row
+	// holds of a name: the place of the choice names the language. An item
+	// put behind them names its language itself.
+	const irr::stringtable::StringTableMap& tables = Host.getStringTables();
+	const std::size_t place = static_cast<std::size_t>(selected);
+	const ustring16 language = place < tables.size()
+		? std::next(tables.begin(), static_cast<std::ptrdiff_t>(place))->first
+		: ustring16(Screen.LanguageBox->getItem(static_cast<irr::u32>(selected)));
 	Host.setLanguageSetting(language);
 	irr::stringtable::CStringTable::setActiveLanguage(Host.getStringTables(), language);
 	retranslateLoginScreen(Screen);

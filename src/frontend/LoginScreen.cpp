@@ -6,6 +6,7 @@
 #include "frontend/IFrontendHost.h"
 #include "frontend/PackageList.h"
 #include "frontend/Translated.h"
+#include "text/ShownText.h"
 
 namespace orv {
 
@@ -23,17 +24,26 @@ const wchar_t* const DEFAULT_HOST = L"localhost";
 const wchar_t* const DEFAULT_PORT = L"21800";
 const irr::video::SColor NICKNAME_COLOUR(128, 0, 0, 255);
 
-// No border, no word wrap, no background.
-IGUIStaticText* addLabel(IGUIEnvironment* gui, const wchar_t* text, const recti& rect, IGUIElement* parent)
+// No border, no word wrap, no background; the text as much as the label shows.
+IGUIStaticText* addLabel(IGUIEnvironment* gui, const irr::core::ustring16& text, const recti& rect, IGUIElement* parent)
 {
-	return gui->addStaticText(text, rect, false, false, parent, -1, false);
+	IGUIStaticText* label = gui->addStaticText(L"", rect, false, false, parent, -1, false);
+	setShownText(gui, label, text);
+	return label;
 }
 
 IGUIStaticText* addCentredLabel(IGUIEnvironment* gui, const char* id, const recti& rect, IGUIElement* parent)
 {
-	IGUIStaticText* label = addLabel(gui, translated(id).c_str(), rect, parent);
+	IGUIStaticText* label = addLabel(gui, translated(id).getText(), rect, parent);
 	label->setTextAlignment(EGUIA_CENTER, EGUIA_CENTER);
 	return label;
+}
+
+IGUIButton* addButton(IGUIEnvironment* gui, const char* id, const recti& rect, IGUIElement* parent, irr::s32 elementId)
+{
+	IGUIButton* button = gui->addButton(rect, parent, elementId, L"");
+	setShownText(gui, button, translated(id).getText());
+	return button;
 }
 
 IGUIEditBox* addEditBox(IGUIEnvironment* gui, const wchar_t* text, const recti& rect, IGUIElement* parent)
@@ -59,15 +69,15 @@ void orderTabStops(std::initializer_list<IGUIElement*> elements)
 void buildOfflineTab(IGUIEnvironment* gui, SLoginScreen& screen)
 {
 	IGUITab* tab = screen.TabOffline;
-	screen.PackageListLabel = addLabel(gui, translated("Package List:").c_str(), recti(19, 26, 109, 46), tab);
+	screen.PackageListLabel = addLabel(gui, translated("Package List:").getText(), recti(19, 26, 109, 46), tab);
 	screen.PackageList = gui->addListBox(recti(19, 46, 179, 446), tab, ELSI_PACKAGE_LIST, false);
-	screen.PackageName = addLabel(gui, L"", recti(229, 26, 689, 56), tab);
+	screen.PackageName = addLabel(gui, "", recti(229, 26, 689, 56), tab);
 	screen.PackageLogo = gui->addImage(recti(219, 66, 679, 236), tab, -1, nullptr, true);
-	screen.PackageVersion = addLabel(gui, L"", recti(229, 46, 469, 66), tab);
-	screen.PackageDescription = addLabel(gui, L"", recti(219, 246, 679, 406), tab);
+	screen.PackageVersion = addLabel(gui, "", recti(229, 46, 469, 66), tab);
+	screen.PackageDescription = addLabel(gui, "", recti(219, 246, 679, 406), tab);
 	// A description longer than a line goes on below, inside its panel.
 	screen.PackageDescription->setWordWrap(true);
-	screen.PlayButton = gui->addButton(recti(579, 416, 679, 446), tab, ELSI_PLAY, translated("Play").c_str());
+	screen.PlayButton = addButton(gui, "Play", recti(579, 416, 679, 446), tab, ELSI_PLAY);
 	orderTabStops({screen.PackageList, screen.PlayButton});
 }
 
@@ -81,7 +91,7 @@ void buildOnlineTab(IGUIEnvironment* gui, SLoginScreen& screen)
 	screen.NicknameLabel->setOverrideColor(NICKNAME_COLOUR);
 	screen.UsernameLabel = addCentredLabel(gui, "Username", recti(229, 116, 479, 136), tab);
 	screen.PasswordLabel = addCentredLabel(gui, "Password", recti(229, 186, 479, 206), tab);
-	screen.LoginButton = gui->addButton(recti(299, 266, 399, 296), tab, ELSI_LOGIN, translated("Login").c_str());
+	screen.LoginButton = addButton(gui, "Login", recti(299, 266, 399, 296), tab, ELSI_LOGIN);
 	screen.ServerHostBox = addEditBox(gui, DEFAULT_HOST, recti(149, 346, 329, 376), tab);
 	screen.ServerPortBox = addEditBox(gui, DEFAULT_PORT, recti(369, 346, 549, 376), tab);
 	screen.ServerHostLabel = addCentredLabel(gui, "Server Host", recti(149, 326, 329, 346), tab);
@@ -93,8 +103,11 @@ void buildOnlineTab(IGUIEnvironment* gui, SLoginScreen& screen)
 void buildOptionsTab(IGUIEnvironment* gui, SLoginScreen& screen, const irr::stringtable::StringTableMap& tables)
 {
 	IGUITab* tab = screen.TabOptions;
-	screen.LanguageLabel = addLabel(gui, translated("Language").c_str(), recti(25, 225, 175, 245), tab);
-	screen.LanguageBox = gui->addComboBox(recti(25, 250, 175, 270), tab, ELSI_LANGUAGE);
+	screen.LanguageLabel = addLabel(gui, translated("Language").getText(), recti(25, 225, 175, 245), tab);
+	const recti languageRect(25, 250, 175, 270);
+	screen.LanguageBox = gui->addComboBox(languageRect, tab, ELSI_LANGUAGE);
+	// The names are the tables' own; the receiver finds a choice by its place.
+	IGUIFont* font = getElementFont(gui, screen.LanguageBox);
 
 	// Without a current table the first language shows.
 	const irr::stringtable::CStringTable* active = irr::stringtable::CStringTable::getActiveTable();
@@ -102,7 +115,7 @@ void buildOptionsTab(IGUIEnvironment* gui, SLoginScreen& screen, const irr::stri
 	irr::s32 index = 0;
 	for (const auto& table : tables)
 	{
-		screen.LanguageBox->addItem(table.first.toWCHAR_s().c_str(), 0);
+		screen.LanguageBox->addItem(shownLine(font, table.first, languageRect.getWidth()).c_str(), 0);
 		if (active && table.first == active->getLanguageName())
 			selected = index;
 		++index;
@@ -126,9 +139,12 @@ void buildLoginScreen(irr::IrrlichtDevice* device, CLoginEventReceiver& receiver
 
 	IGUITabControl* tabs = gui->addTabControl(TABS_RECT, screen.Window, false, true, -1);
 	tabs->setTabHeight(TAB_HEIGHT);
-	screen.TabOffline = tabs->addTab(translated("Offline").c_str());
-	screen.TabOnline = tabs->addTab(translated("Online").c_str());
-	screen.TabOptions = tabs->addTab(translated("Options").c_str());
+	// A tab is as wide as its caption: each may take the row's width.
+	IGUIFont* tabFont = getElementFont(gui, tabs);
+	const irr::s32 tabRow = TABS_RECT.getWidth();
+	screen.TabOffline = tabs->addTab(shownLine(tabFont, translated("Offline").getText(), tabRow).c_str());
+	screen.TabOnline = tabs->addTab(shownLine(tabFont, translated("Online").getText(), tabRow).c_str());
+	screen.TabOptions = tabs->addTab(shownLine(tabFont, translated("Options").getText(), tabRow).c_str());
 	tabs->setActiveTab(0);
 
 	buildOfflineTab(gui, screen);
@@ -154,16 +170,20 @@ void buildLoginScreen(irr::IrrlichtDevice* device, CLoginEventReceiver& receiver
 
 void retranslateLoginScreen(const SLoginScreen& screen)
 {
-	screen.PackageListLabel->setText(translated("Package List:").c_str());
-	screen.PlayButton->setText(translated("Play").c_str());
-	screen.NicknameLabel->setText(translated("Nickname").c_str());
-	screen.UsernameLabel->setText(translated("Username").c_str());
-	screen.PasswordLabel->setText(translated("Password").c_str());
-	screen.ServerHostLabel->setText(translated("Server Host").c_str());
-	screen.ServerPortLabel->setText(translated("Server Port").c_str());
-	screen.LoginButton->setText(translated("Login").c_str());
-	screen.LoginButton->setToolTipText(translated("Click to Login").c_str());
-	screen.LanguageLabel->setText(translated("Language").c_str());
+	IGUIEnvironment* gui = screen.Device->getGUIEnvironment();
+	const auto retranslate = [gui](IGUIElement* element, const char* id) {
+		setShownText(gui, element, translated(id).getText());
+	};
+	retranslate(screen.PackageListLabel, "Package List:");
+	retranslate(screen.PlayButton, "Play");
+	retranslate(screen.NicknameLabel, "Nickname");
+	retranslate(screen.UsernameLabel, "Username");
+	retranslate(screen.PasswordLabel, "Password");
+	retranslate(screen.ServerHostLabel, "Server Host");
+	retranslate(screen.ServerPortLabel, "Server Port");
+	retranslate(screen.LoginButton, "Login");
+	screen.LoginButton->setToolTipText(shownToolTip(gui, translated("Click to Login").getText()).c_str());
+	retranslate(screen.LanguageLabel, "Language");
 }
 
 } // namespace orv

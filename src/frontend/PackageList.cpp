@@ -1,8 +1,11 @@
 #include "frontend/PackageList.h"
 
+#include <iterator>
+
 #include <IFileArchive.h>
 #include <IFileList.h>
 #include <IFileSystem.h>
+#include <IGUIEnvironment.h>
 #include <IGUIListBox.h>
 #include <IReadFile.h>
 #include <IrrlichtDevice.h>
@@ -10,6 +13,7 @@
 #include "base/Refusal.h"
 #include "frontend/CPackageReader.h"
 #include "frontend/PackageArchive.h"
+#include "text/ShownText.h"
 
 namespace orv {
 
@@ -75,6 +79,9 @@ void loadPackageList(
 	if (!fileSystem->changeWorkingDirectoryTo(getPackageFolder(programDirectory)))
 		return;
 
+	// An item shows what of the name its row holds; the list finds a package by its place.
+	irr::gui::IGUIFont* font = listBox ? getElementFont(device->getGUIEnvironment(), listBox) : nullptr;
+	const irr::s32 itemWidth = listBox ? listBox->getRelativePosition().getWidth() : 0;
 	if (irr::io::IFileList* files = fileSystem->createFileList())
 	{
 		for (irr::u32 i = 0; i < files->getFileCount(); ++i)
@@ -87,11 +94,20 @@ void loadPackageList(
 				continue;
 			packages.push_back(entry);
 			if (listBox)
-				listBox->addItem(entry.Info.Name.toWCHAR_s().c_str());
+				listBox->addItem(shownLine(font, entry.Info.Name, itemWidth).c_str());
 		}
 		files->drop();
 	}
 	fileSystem->changeWorkingDirectoryTo(previous);
+}
+
+const SPackageListEntry* packageAt(irr::u32 index)
+{
+	if (index >= packages.size())
+		return nullptr;
+	auto entry = packages.begin();
+	std::advance(entry, index);
+	return &*entry;
 }
 
 const SPackageListEntry* findPackage(const irr::core::ustring16& name)

@@ -45,7 +45,8 @@ irr::io::path getPackageFolder(const irr::core::stringw& programDirectory);
 
 //! Scans the package folder afresh: the list holds one entry per package
 //! that mounts (those without a readable description too, with empty texts),
-//! the list box (may be null) one item per package, its name. Names that
+//! the list box (may be null) one item per package, what its row shows of
+//! the name. Names that
 //! begin with a dot are left out, and so is every file that is no zip
 //! archive (openPackageArchive); a zip archive that is refused, or a gzip
 //! archive, with one warning naming it. A missing package folder gives no
@@ -53,6 +54,9 @@ irr::io::path getPackageFolder(const irr::core::stringw& programDirectory);
 //! The file system's working directory is the same afterwards.
 void loadPackageList(
 	irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox, const irr::core::stringw& programDirectory);
+
+//! The package of the list box's item at that place (the list's order), null past the last.
+const SPackageListEntry* packageAt(irr::u32 index);
 
 //! The first package of that name, null when none has it.
 const SPackageListEntry* findPackage(const irr::core::ustring16& name);

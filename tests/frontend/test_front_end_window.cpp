@@ -112,15 +112,19 @@ int longestClearRun(const test::SScreenshot& shot)
 class CSampleRun
 {
 public:
-	explicit CSampleRun(const char* driver = nullptr)
+	//! Files of `packages` (name to bytes) go into the run folder's package folder beside the sample.
+	explicit CSampleRun(const char* driver = nullptr, const test::SandboxFiles& packages = test::SandboxFiles())
 		: Driver(driver ? driver : "default")
-		, Prepared(prepare(Folder, driver))
+		, Prepared(prepare(Folder, driver, packages))
 		, Client(Folder.path(), Server.display())
 	{
 	}
 
 	//! True when the login screen showed and the level came up after Play.
-	bool playSample()
+	bool playSample() { return openLogin() && pressPlay(); }
+
+	//! True when the window opened on the login screen.
+	bool openLogin()
 	{
 		if (!Prepared || !Server.isRunning() || !Client.start())
 			return false;
@@ -129,11 +133,19 @@ public:
 			return false;
 		Login = wait(
 			[](const test::SScreenshot& shot) { return showsLogin(shot); }, "front_end_login_screen_" + Driver);
-		if (!showsLogin(Login) || !x11::click(Server.display(), Window, PLAY_X, PLAY_Y))
+		return showsLogin(Login);
+	}
+
+	//! True when the level came up after Play.
+	bool pressPlay()
+	{
+		if (!x11::click(Server.display(), Window, PLAY_X, PLAY_Y))
 			return false;
 		return showsLevel(
 			wait([](const test::SScreenshot& shot) { return showsLevel(shot); }, "front_end_sample_started_" + Driver));
 	}
+
+	bool click(int x, int y) { return x11::click(Server.display(), Window, x, y); }
 
 	test::SScreenshot wait(const std::function<bool(const test::SScreenshot&)>& ready, const std::string& artifact)
 	{
@@ -157,13 +169,17 @@ public:
 	const test::SScreenshot& login() const { return Login; }
 
 private:
-	static bool prepare(const test::CTempFolder& folder, const char* driver)
+	static bool prepare(const test::CTempFolder& folder, const char* driver, const test::SandboxFiles& packages)
 	{
 		if (driver)
 			folder.write("settings.ini", std::string("[Window]\ndriver = ") + driver + "\n");
 		const std::string command = std::string(ORV_SOURCE_DIR) + "/scripts/prepare-run-folder.sh '" + folder.path() +
 			"' >/dev/null 2>&1";
-		return std::system(command.c_str()) == 0;
+		if (std::system(command.c_str()) != 0)
+			return false;
+		for (const auto& file : packages)
+			folder.write("package/" + file.first, file.second);
+		return true;
 	}
 
 	// The login window over the red clear colour.
@@ -287,4 +303,35 @@ TEST(FrontEndWindow, TheSampleHeroStaysInTheWorldAndTheCameraShowsNothingBeyond)
 		}
 		EXPECT_EQ(run.close(), 0) << run.log();
 	}
+}
+
+// A package whose description is one word of 1.4 M CJK characters, listed
+// before the sample and so shown as the window opens: the window opens on the
+// login screen, and the sample, chosen next, plays.
+TEST(FrontEndWindow, APackageOfAHugeDescriptionLetsTheWindowOpenAndTheSamplePlay)
+{
+	std::string word;
+	for (int i = 0; i < 1400000; ++i)
+	{
+		const char32_t c = 0x4E00 + i % 0x5000;
+		word += static_cast<char>(0xE0 | (c >> 12));
+		word += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+		word += static_cast<char>(0x80 | (c & 0x3F));
+	}
+	CSampleRun run(nullptr,
+		{{"Aaa/package.xml",
+			"<orvpackage version=\"1\"><package name=\"Aaa\" version=\"1\"><description>" + word +
+				"</description></package></orvpackage>"}});
+	ASSERT_TRUE(run.openLogin()) << run.log();
+
+	// The second item of the list (items of the font's height and 4 more) is the sample, whose logo then shows.
+	const int secondItemY = TAB_Y + 46 + 21 + 10;
+	ASSERT_TRUE(run.click(TAB_X + 60, secondItemY));
+	const auto sampleLogo = [](const test::SScreenshot& shot) {
+		return test::nearColour(shot.at(LOGO_X + 20, LOGO_Y + 95), GRASS);
+	};
+	ASSERT_TRUE(sampleLogo(run.wait(sampleLogo, "front_end_huge_description_sample_chosen"))) << run.log();
+	ASSERT_TRUE(run.pressPlay()) << run.log();
+	EXPECT_NE(run.log().find("is longer than a place on screen shows"), std::string::npos) << run.log();
+	EXPECT_EQ(run.close(), 0) << run.log();
 }

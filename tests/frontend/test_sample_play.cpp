@@ -14,6 +14,7 @@
 
 #include "engine/CGameEngine.h"
 #include "frontend/CLoginEventReceiver.h"
+#include "frontend/PackageList.h"
 #include "support/login_screen.h"
 #include "world/CObjectClass.h"
 #include "world/CObjectManager.h"
@@ -189,13 +190,17 @@ TEST_F(SamplePlay, TheOfflineTabShowsEachPackagesOwnLogoAndItsWholeDescription)
 	}
 
 	// The sample's description is longer than its panel is wide: it goes on
-	// below, inside the panel.
+	// below, inside the panel, every word of it.
 	irr::gui::IGUIStaticText* description = s.PackageDescription;
 	const irr::core::recti panel = description->getRelativePosition();
 	irr::gui::IGUIFont* font = description->getActiveFont();
 	ASSERT_NE(font, nullptr);
-	ASSERT_GT(font->getDimension(description->getText()).Width, static_cast<irr::u32>(panel.getWidth()))
+	const irr::core::ustring16& whole = findPackage("Sample")->Info.Description;
+	ASSERT_GT(font->getDimension(whole.toWCHAR_s().c_str()).Width, static_cast<irr::u32>(panel.getWidth()))
 		<< "the description fits one line";
+	irr::core::stringw shown(description->getText());
+	shown.replace(L'\n', L' ');
+	EXPECT_EQ(irr::core::ustring16(shown), whole);
 	EXPECT_TRUE(description->isWordWrapEnabled());
 	EXPECT_LE(description->getTextWidth(), panel.getWidth());
 	EXPECT_GT(description->getTextHeight(), static_cast<irr::s32>(font->getDimension(L"A").Height));
