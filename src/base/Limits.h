@@ -119,6 +119,8 @@ enum ELimit
 	// level
 
 	// net
+	EL_SERVER_ERROR_SHOWN_CHARACTERS,
+	EL_SERVER_ERROR_SHOWN_LINES,
 
 	// script/api
 	EL_GUI_ELEMENTS,
@@ -473,6 +475,15 @@ constexpr LimitLedger makeLimitLedger()
 		"Shapes piled in one place cost the square of their number: Box2D pairs each shape it has not "
 		"placed yet with every one it overlaps before it looks at whether the two can collide (16,000 "
 		"circles on one spot took 12 s and 1.8 GB in the next step)."};
+
+	// net
+	r[EL_SERVER_ERROR_SHOWN_CHARACTERS] = {"Characters of a server's error text shown", 1000, ELU_CHARACTERS,
+		ELP_SERVERS, "its box shows the head, ending in \"...\"",
+		"The box grows with its text: with this many characters, in as many lines as the next row lets it "
+		"have, the box and its OK button stay within an 800 x 600 window."};
+	r[EL_SERVER_ERROR_SHOWN_LINES] = {"Lines of a server's error text shown", 16, ELU_COUNT, ELP_SERVERS,
+		"its box shows the first, the last ending in \"...\"",
+		"Sixteen lines of the GUI font with the box's caption and OK button stay within an 800 x 600 window."};
 
 	// script/api
 	r[EL_GUI_ELEMENTS] = {"GUI elements (images and texts) alive", 1024, ELU_COUNT, ELP_AUTHORS,

@@ -173,8 +173,7 @@ bool CNetParse::onServerError(net::packet& packet)
 	packet.setReadPosition(packet.getSize());
 	irr::IrrlichtDevice* device = Host.getDevice();
 	if (device && device->getGUIEnvironment())
-		Host.getHoldings().getErrorBoxes().show(
-			device->getGUIEnvironment(), net::CServerErrorBoxes::shownText(text, more));
+		Host.getHoldings().getErrorBoxes().show(device->getGUIEnvironment(), text, more);
 	return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // The server's error texts on screen. A box sizes itself to its text, so a
 // long text would push its OK button off the window and cost the line
-// breaking of all of it: a box shows the head of the text, and only a few
-// boxes stand at once, the oldest giving way to a new one.
+// breaking of all of it: a box shows the head of the text, laid out as every
+// shown text is (text/ShownText.h), and only a few boxes stand at once, the
+// oldest giving way to a new one.
 
+#include "base/Limits.h"
 #include "base/ustring16.h"
 
 #include <IGUIElement.h>
@@ -19,26 +21,20 @@ namespace net {
 class CServerErrorBoxes
 {
 public:
-	//! Characters and lines of an error text shown: the box of the longest stays within an
-	//! 800 x 600 window, its OK button too.
-	static constexpr irr::u32 MaxShownCharacters = 1000;
-	static constexpr irr::u32 MaxShownLines = 16;
 	//! Error boxes on screen at once.
 	static constexpr irr::u32 MaxBoxes = 4;
 	//! UTF-8 bytes of a text that can hold the characters shown.
-	static constexpr irr::u32 MaxReadBytes = 4 * MaxShownCharacters;
+	static constexpr irr::u32 MaxReadBytes = static_cast<irr::u32>(4 * limitOf(EL_SERVER_ERROR_SHOWN_CHARACTERS));
 
 	CServerErrorBoxes() = default;
 	~CServerErrorBoxes() { clear(); }
 	CServerErrorBoxes(const CServerErrorBoxes&) = delete;
 	CServerErrorBoxes& operator=(const CServerErrorBoxes&) = delete;
 
-	//! The part of the text a box shows: its head, "..." behind it when something was cut (also
-	//! when `more` says the text went on beyond what was read).
-	static irr::core::ustring16 shownText(const irr::core::ustring16& text, bool more);
-
-	//! A box captioned "Error" with the text and an OK button, not modal, at the root.
-	void show(irr::gui::IGUIEnvironment* gui, const irr::core::ustring16& text);
+	//! A box captioned "Error" with the text's head and an OK button, not modal, at the root;
+	//! "..." ends what is shown when something was cut (also when `more` says the text went on
+	//! beyond what was read).
+	void show(irr::gui::IGUIEnvironment* gui, const irr::core::ustring16& text, bool more);
 
 	//! Boxes of this connection still on screen.
 	irr::u32 getShownCount();

@@ -3,6 +3,7 @@
 // of the stream than its budget, and the client stays in step: a probe sent behind a flood still
 // reaches its object, whose script answers the server.
 
+#include "base/Limits.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
 #include "net/CFileTransfers.h"
@@ -12,6 +13,7 @@
 #include "support/CRecordingLogger.h"
 #include "support/CTestServer.h"
 #include "support/engine_fixture.h"
+#include "text/TextLayout.h"
 #include "world/CObjectManager.h"
 #include "world/CSceneObject.h"
 
@@ -85,6 +87,35 @@ std::string probeAnswer(int x)
 std::string repeated(char c, std::size_t count)
 {
 	return std::string(count, c);
+}
+
+// Whether an error box shows the head of a text that goes on: the rows' 16
+// lines, the last ending in "...", and in them the text's first characters,
+// where each line break stands for a break of the text, for the space a line
+// broke at, or for nothing where a word was longer than the box is wide.
+::testing::AssertionResult showsHeadOf(const std::string& shown, const std::string& text)
+{
+	const std::size_t lines = std::count(shown.begin(), shown.end(), '\n') + 1;
+	if (lines != 16)
+		return ::testing::AssertionFailure() << lines << " lines shown";
+	if (shown.size() < 3 || shown.compare(shown.size() - 3, 3, "...") != 0)
+		return ::testing::AssertionFailure() << "no \"...\" at the end";
+	std::size_t at = 0;
+	for (std::size_t i = 0; i + 3 < shown.size(); ++i)
+	{
+		if (shown[i] == '\n')
+		{
+			if (text.compare(at, 2, "\r\n") == 0)
+				at += 2;
+			else if (at < text.size() && (text[at] == '\n' || text[at] == '\r' || text[at] == ' '))
+				++at;
+			continue;
+		}
+		if (at >= text.size() || text[at] != shown[i])
+			return ::testing::AssertionFailure() << "character " << i << " is not the text's";
+		++at;
+	}
+	return ::testing::AssertionSuccess();
 }
 
 class ServerFlood : public orv::test::EngineTest
@@ -580,7 +611,7 @@ TEST_F(ServerFlood, ALongErrorTextInTheLoginPhaseLeavesTheNextLoginWorking)
 	server.ok("stream kind=bzip2 u16:1+rep:16000000:41");
 	ASSERT_TRUE(pumpUntil([&] { return !connected() && !errorBoxes().empty(); }));
 	ASSERT_EQ(errorTexts().size(), 1u);
-	EXPECT_EQ(errorTexts()[0], repeated('A', 1000) + "...");
+	EXPECT_TRUE(showsHeadOf(errorTexts()[0], repeated('A', 1000)));
 	EXPECT_TRUE(closable(errorBoxes()[0]));
 
 	connectAndLogin(2);
@@ -595,35 +626,54 @@ TEST_F(ServerFlood, LongErrorTextsInTheGamePhaseKeepTheGame)
 	startGameWithProbe();
 	struct Case
 	{
-		const char* text;
+		std::string text;
+		//! How the text begins: the box shows its head in the rows' 16 lines.
+		std::string head;
+		//! Or the whole text, when it is short.
 		std::string shown;
 	};
-	std::string words, lines;
+	std::string words, lines, crlfLines, sixteen, sixteenOnWire;
 	for (int i = 0; i < 200; ++i)
 		words += "word ";
-	std::string crlfLines;
 	for (int i = 0; i < 16; ++i)
 	{
 		lines += "x\n";
-		crlfLines += "x\r";
+		crlfLines += "x\r\n";
+		sixteen += i ? "\nx" : "x";
+		sixteenOnWire += i ? "%0Ax" : "x";
 	}
 	const Case cases[] = {
-		{"rep:16000000:41", repeated('A', 1000) + "..."},
-		{"rep:3200000:776f726420", words + "..."},
-		{"rep:8000000:780a", lines.substr(0, lines.size() - 1) + "..."},
-		// One break each; the static text keeps the "\r" of a "\r\n".
-		{"rep:5000000:780d0a", crlfLines.substr(0, crlfLines.size() - 1) + "..."},
-		{"rep:999:41+text:%F0%9F%98%80%F0%9F%98%80", repeated('A', 999) + "\xF0\x9F\x98\x80..."},
-		{"text:short%00behind%20a%20NUL", "short"},
+		{"rep:16000000:41", repeated('A', 1000), ""},
+		{"rep:3200000:776f726420", words, ""},
+		{"rep:8000000:780a", lines, ""},
+		// One break each.
+		{"rep:5000000:780d0a", crlfLines, ""},
+		{"rep:999:41+text:%F0%9F%98%80%F0%9F%98%80", repeated('A', 999) + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", ""},
+		{"text:short%00behind%20a%20NUL", "", "short"},
+		// The lines a box shows, just within and just past.
+		{"text:" + sixteenOnWire, "", sixteen},
+		{"text:" + sixteenOnWire + "%0Ax", sixteen + "\nx", ""},
 	};
 	int probe = 10;
 	for (const Case& c : cases)
 	{
+		const irr::u64 measured = orv::countMeasuredCharacters();
 		server.ok(std::string("stream kind=bzip2 u16:1+") + c.text);
 		server.ok("block u16:16+u32:" + std::to_string(PROBE) + "+" + probeCode(++probe));
 		ASSERT_TRUE(heard(probeAnswer(probe))) << c.text;
+		// The box measured what it shows, its "..." and its caption "Error", whatever the text held.
+		EXPECT_LE(
+			orv::countMeasuredCharacters() - measured, orv::limitOf(orv::EL_SERVER_ERROR_SHOWN_CHARACTERS) + 3 + 5)
+			<< c.text;
 		ASSERT_EQ(errorTexts().size(), 1u) << c.text;
-		EXPECT_EQ(errorTexts()[0], c.shown) << c.text;
+		if (c.head.empty())
+		{
+			EXPECT_EQ(errorTexts()[0], c.shown) << c.text;
+		}
+		else
+		{
+			EXPECT_TRUE(showsHeadOf(errorTexts()[0], c.head)) << c.text;
+		}
 		EXPECT_TRUE(closable(errorBoxes()[0])) << c.text;
 		errorBoxes()[0]->remove();
 	}
