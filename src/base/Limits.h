@@ -45,6 +45,7 @@ enum ELimit
 	EL_SHOWN_TEXT_CHARACTERS,
 	EL_SHOWN_TEXT_LINES,
 	EL_GLYPH_SIDE_PERCENT,
+	EL_SHOWN_LINE_CHARACTERS,
 
 	// audio
 
@@ -223,6 +224,12 @@ constexpr LimitLedger makeLimitLedger()
 		"header's units per em were divided by 128 makes glyphs of 100 to 220 ems, and rendering 4,096 of "
 		"them at 14 px (each 1,800 px high) took 3.8 s and 520 MiB before the window opened. Looked at "
 		"before FreeType renders it, a refused glyph costs 3 us: the same text took 130 ms and 121 MiB."};
+	r[EL_SHOWN_LINE_CHARACTERS] = {"Characters one line of a text shows on screen", 256, ELU_COUNT, ELP_AUTHORS,
+		"the line breaks there, as at the edge of its place",
+		"Irrlicht's static text breaks its lines again whenever it moves, at a cost that grows with the "
+		"square of a line's longest word: 16 script texts of 4,096 combining marks (no width, so one line "
+		"each) moved every frame took 137 ms a frame, and 7 ms in lines of 256 characters. A line of an "
+		"800 px window holds 256 characters only when they are narrower than 3 px."};
 
 	// script/bindings
 	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,

@@ -20,8 +20,9 @@ void CServerErrorBoxes::show(irr::gui::IGUIEnvironment* gui, const irr::core::us
 		Boxes.front()->drop();
 		Boxes.erase(Boxes.begin());
 	}
-	const SShownTextLimits limits = {static_cast<irr::u32>(limitOf(EL_SERVER_ERROR_SHOWN_CHARACTERS)),
-		static_cast<irr::u32>(limitOf(EL_SERVER_ERROR_SHOWN_LINES))};
+	SShownTextLimits limits = getShownTextLimits();
+	limits.Characters = static_cast<irr::u32>(limitOf(EL_SERVER_ERROR_SHOWN_CHARACTERS));
+	limits.Lines = static_cast<irr::u32>(limitOf(EL_SERVER_ERROR_SHOWN_LINES));
 	irr::gui::IGUIWindow* box = addShownMessageBox(
 		gui, "Error", text, false, irr::gui::EMBF_OK, nullptr, -1, limits, more);
 	if (!box)

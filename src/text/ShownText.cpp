@@ -39,6 +39,7 @@ SShownTextBox boxOf(IGUIFont* font, irr::s32 width, irr::s32 height, const SShow
 	const irr::u32 held = static_cast<irr::u32>(std::max<irr::s32>(1, height / lineHeightOf(font)));
 	box.Lines = std::max<irr::u32>(1, std::min(held, limits.Lines));
 	box.Characters = limits.Characters;
+	box.LineCharacters = limits.LineCharacters;
 	return box;
 }
 
@@ -56,8 +57,8 @@ void noteLongText(const irr::core::ustring16& text, const SShownTextLimits& limi
 
 SShownTextLimits getShownTextLimits()
 {
-	return {
-		static_cast<irr::u32>(limitOf(EL_SHOWN_TEXT_CHARACTERS)), static_cast<irr::u32>(limitOf(EL_SHOWN_TEXT_LINES))};
+	return {static_cast<irr::u32>(limitOf(EL_SHOWN_TEXT_CHARACTERS)),
+		static_cast<irr::u32>(limitOf(EL_SHOWN_TEXT_LINES)), static_cast<irr::u32>(limitOf(EL_SHOWN_LINE_CHARACTERS))};
 }
 
 IGUIFont* getElementFont(irr::gui::IGUIEnvironment* gui, const irr::gui::IGUIElement* element)

@@ -23,6 +23,8 @@ struct SShownTextLimits
 {
 	irr::u32 Characters;
 	irr::u32 Lines;
+	//! Characters of one line.
+	irr::u32 LineCharacters;
 };
 
 //! The ledger's bounds of a text on screen.

@@ -133,7 +133,12 @@ private:
 	static constexpr irr::u32 NO_SPACE = 0xFFFFFFFFu;
 
 	// An empty line takes any character, so the layout always moves on.
-	bool fits(irr::s32 width) const { return LineWidth + width <= Box.Width || Result.Text.size() == LineStart; }
+	bool fits(irr::s32 width) const
+	{
+		if (Result.Text.size() == LineStart)
+			return true;
+		return LineWidth + width <= Box.Width && CharWidths.size() < Box.LineCharacters;
+	}
 
 	// The line ends at its last space; what follows the space begins the next line.
 	void breakAtSpace()

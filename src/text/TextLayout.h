@@ -2,7 +2,8 @@
 // Line breaking of a text for the screen, in one pass over what is shown: each
 // character is measured once through the font, lines break at the last space
 // that fits or, in a word longer than the line, at the character that does not
-// fit, and the layout stops at the lines and characters its box shows. Its
+// fit (or that a line of its characters has no place for), and the layout
+// stops at the lines and characters its box shows. Its
 // cost follows what is shown, never what the text holds; Irrlicht's own line
 // breaking, which grows with the square of a word's length, then only ever
 // meets lines that fit.
@@ -27,6 +28,8 @@ struct SShownTextBox
 	irr::u32 Lines = 1;
 	//! Characters (UTF-16 code units, line breaks included) of the text read; none beyond them is measured.
 	irr::u32 Characters = 0;
+	//! Characters (code points) one line holds, however narrow they are.
+	irr::u32 LineCharacters = 0xFFFFFFFFu;
 };
 
 //! What a layout gives and what it cost.

@@ -4,6 +4,7 @@
 // keeps each line whole. Through the TrueType font and Irrlicht's built-in
 // font alike.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,7 @@ TEST_F(TextLayoutTest, WhatIsShownFitsItsBoxIsTheTextsHeadAndCostsWhatIsShown)
 		{"one pixel wide", {1, 128, 4096}},
 		{"no room at all", {0, 1, 4096}},
 		{"one line of few characters", {10000, 1, 10}},
+		{"lines of few characters", {10000, 64, 4096, 16}},
 	};
 	for (const SFontChoice& font : fonts)
 		for (const SBox& box : boxes)
@@ -196,6 +198,7 @@ TEST_F(TextLayoutTest, WhatIsShownFitsItsBoxIsTheTextsHeadAndCostsWhatIsShown)
 					{
 						EXPECT_LE(widthOf(font.font, line), box.box.Width);
 					}
+					EXPECT_LE(characters.size(), box.box.LineCharacters);
 				}
 				EXPECT_TRUE(isHeadOf(shown, text.text));
 				const bool whole = shown.CharactersRead == text.text.size() ||
@@ -224,6 +227,9 @@ TEST_F(TextLayoutTest, EachBoundHoldsJustPastIt)
 		{"lines, just within", lines(16), {WIDE, 16, 4096}, 16, false},
 		{"lines, just past", lines(17), {WIDE, 16, 4096}, 16, true},
 		{"a break that ends the text leaves no line", lines(16) + u"\n", {WIDE, 16, 4096}, 16, false},
+		{"a line's characters, just within", repeated(u'x', 10), {WIDE, 4, 4096, 10}, 1, false},
+		{"a line's characters, just past", repeated(u'x', 11), {WIDE, 4, 4096, 10}, 2, false},
+		{"a line's characters break at a space", u"xxxx xxxxxx", {WIDE, 4, 4096, 10}, 2, false},
 	};
 	for (const SFontChoice& font : fonts)
 		for (const Case& c : cases)
@@ -307,8 +313,9 @@ TEST_F(TextLayoutTest, ATextLongerThanAnyPlaceShowsSaysSoOnce)
 		EXPECT_LE(countMeasuredCharacters() - before, 2 * (limits.Characters + 3u));
 		EXPECT_EQ(countRefusals("text: shown"), 2 * c.lines);
 		EXPECT_EQ(linesSaying("is longer than a place on screen shows"), c.lines);
-		EXPECT_EQ(std::wstring(element->getText()).size(),
-			std::min<std::size_t>(c.characters, limits.Characters) + (c.lines ? 3 : 0));
+		std::wstring shown(element->getText());
+		shown.erase(std::remove(shown.begin(), shown.end(), L'\n'), shown.end());
+		EXPECT_EQ(shown.size(), std::min<std::size_t>(c.characters, limits.Characters) + (c.lines ? 3 : 0));
 		element->remove();
 	}
 }
