@@ -62,8 +62,8 @@ TEST(DocScreen, AroundALevelSmallerThanTheWindowTheWindowIsRed)
 	CXvfb server;
 	ASSERT_TRUE(server.isRunning()) << "Xvfb did not start";
 	CTempFolder folder;
-	const std::string prepare =
-		std::string(ORV_SOURCE_DIR) + "/scripts/prepare-run-folder.sh '" + folder.path() + "' >/dev/null 2>&1";
+	const std::string prepare = std::string(ORV_SOURCE_DIR) + "/scripts/prepare-run-folder.sh '" + folder.path() +
+		"' >/dev/null 2>&1";
 	ASSERT_EQ(std::system(prepare.c_str()), 0);
 	folder.write("settings.ini",
 		"[Font]\ndefault = DejaVuSans.ttf\ndefault_size = 14\n[Language]\nlanguage = English\n"
@@ -76,8 +76,8 @@ TEST(DocScreen, AroundALevelSmallerThanTheWindowTheWindowIsRed)
 	ASSERT_NE(window, 0u) << client.log();
 	ASSERT_TRUE(showsLogin(x11::waitForScreenshot(server.display(), window, showsLogin, TIMEOUT_MS))) << client.log();
 	ASSERT_TRUE(x11::click(server.display(), window, PLAY_X, PLAY_Y));
-	EXPECT_TRUE(showsTheLevelInRed(x11::waitForScreenshot(
-		server.display(), window, showsTheLevelInRed, TIMEOUT_MS, "doc_screen_level_in_red")))
+	EXPECT_TRUE(showsTheLevelInRed(
+		x11::waitForScreenshot(server.display(), window, showsTheLevelInRed, TIMEOUT_MS, "doc_screen_level_in_red")))
 		<< client.log();
 
 	ASSERT_TRUE(x11::sendDeleteWindow(server.display(), window));

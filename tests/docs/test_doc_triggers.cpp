@@ -68,8 +68,7 @@ TEST(DocTriggers, TheHeroWalksThroughTheSwitchWhichFindsTheDoor)
 		"<property name=\"y\" type=\"float\" value=\"460\"/><property name=\"image\" value=\"hero_idle.gani\"/>"
 		"<script file=\"walker.as\"/><collision type=\"dynamic\"/></object>\n" +
 		placed("switch", SWITCH_X, "1", exampleStartingWith("// A switch's own script")) +
-		placed("door", DOOR_X, "0.5", exampleStartingWith("// The door's own script")) +
-		"</sceneobjects></orvlevel>\n";
+		placed("door", DOOR_X, "0.5", exampleStartingWith("// The door's own script")) + "</sceneobjects></orvlevel>\n";
 
 	bool played = false;
 	bool found = false;
