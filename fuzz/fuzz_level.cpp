@@ -89,7 +89,8 @@ void stepPhysics()
 {
 	orv::CPhysicsManager* physics = orv::CPhysicsManager::getInstance();
 	for (int frame = 0; frame < 8; ++frame)
-		physics->update(orv::CPhysicsManager::STEP_SECONDS * orv::CPhysicsManager::MAX_STEPS_PER_UPDATE);
+		physics->update(
+			orv::CPhysicsManager::STEP_SECONDS * static_cast<float>(orv::limitOf(orv::EL_PHYSICS_STEPS_PER_UPDATE)));
 }
 
 struct SWorld

@@ -110,10 +110,23 @@ enum ELimit
 
 	// world
 	EL_WORLD_OBJECT_BYTES,
+	EL_WORLD_CLASS_BYTES,
+	EL_WORLD_ATTRIBUTE_BYTES,
+	EL_CLASS_ATTRIBUTES,
 	EL_SHAPES_PER_OBJECT,
 	EL_LEVEL_OBJECT_SHAPES,
 	EL_WORLD_SHAPES,
 	EL_STACKED_SHAPES,
+	EL_WORLD_CONTACTS,
+	EL_PHYSICS_STEPS_PER_UPDATE,
+	EL_PHYSICS_QUEUED_CHANGES,
+	EL_PHYSICS_QUEUED_WORK,
+	EL_SHAPE_RESCALE_WORK,
+	EL_PHYSICS_REPEATED_PAIRINGS,
+	EL_PHYSICS_SHAPE_COORDINATE,
+	EL_PHYSICS_POSITION,
+	EL_PHYSICS_MOTION,
+	EL_PHYSICS_MATERIAL,
 
 	// scene
 
@@ -482,6 +495,66 @@ constexpr LimitLedger makeLimitLedger()
 		"Shapes piled in one place cost the square of their number: Box2D pairs each shape it has not "
 		"placed yet with every one it overlaps before it looks at whether the two can collide (16,000 "
 		"circles on one spot took 12 s and 1.8 GB in the next step)."};
+	r[EL_WORLD_CLASS_BYTES] = {"What a class counts against the world's memory", r[EL_WORLD_OBJECT_BYTES].value,
+		ELU_BYTES, ELP_NONE, "",
+		"A class has a script module as an object does, and the script engine finds modules by name one after "
+		"another."};
+	r[EL_WORLD_ATTRIBUTE_BYTES] = {"What an attribute counts against the world's memory besides its name and text", 256,
+		ELU_BYTES, ELP_NONE, "",
+		"The record and its entries in its list's maps by id and by name; the characters of the name and of the "
+		"text count two bytes each on top."};
+	r[EL_CLASS_ATTRIBUTES] = {"Attributes of one class", 65536, ELU_COUNT, ELP_AUTHORS, "",
+		"An attribute's id is 16 bits in its list and on the wire: a list holds no more attributes than there are "
+		"ids, and the one past them is not made."};
+	r[EL_WORLD_CONTACTS] = {"Contacts in the physics world (pairs of shapes of different objects whose boxes overlap)",
+		65536, ELU_COUNT, ELP_AUTHORS, "past them, shapes that meet pass through each other until they meet again",
+		"Box2D makes a contact for every two shapes of different bodies whose boxes overlap, keeps it while they "
+		"do and looks at every one each step; each is about 230 bytes, and one that touches is solved as well: "
+		"eight piles of 1,024 circles, each pile within the bound on stacked shapes, made 4.2 million contacts, "
+		"945 MB and steps of 7 s."};
+	r[EL_PHYSICS_STEPS_PER_UPDATE] = {"Physics steps of one frame", 5, ELU_COUNT, ELP_NONE,
+		"the time past them waits for the next frames",
+		"The world steps 1/60 s at a time: a long frame would otherwise step it for all the time it took, and "
+		"the next frame longer still, until the loop stalled."};
+	r[EL_PHYSICS_QUEUED_CHANGES] = {"Changes to the physics world a script asks for while it steps (in contact "
+									"callbacks)",
+		65536, ELU_COUNT, ELP_AUTHORS, "further ones are refused",
+		"A contact callback asks for a few, and a script may ask in a loop; each waits, held, until the step "
+		"ends. Bodies made and destroyed always wait: each object has one."};
+	r[EL_PHYSICS_QUEUED_WORK] = {"Collision shapes the changes that wait for the physics world walk together (a "
+								 "change walks its object's shapes)",
+		irr::u64(1) << 20, ELU_WORK, ELP_AUTHORS, "further changes are refused",
+		"Each change of a body walks all its shapes (the mass checks, Box2D's mass reset, its search for a "
+		"fixture) and a shape taken away walks every shape made before it since the step: scaling a body of 256 "
+		"shapes 128 times from a contact callback made the queue run for 1.6 s after every step. A change "
+		"weighs one and what it walks."};
+	r[EL_SHAPE_RESCALE_WORK] = {"Scaling an object's collision shapes", r[EL_PHYSICS_QUEUED_WORK].value, ELU_WORK,
+		ELP_AUTHORS,
+		"remaking them may walk this many shapes (an object of up to about 590 shapes); past it the object keeps "
+		"its scale",
+		"Each shape made walks the body's shapes, and each taken away walks them and the shapes remade with it; "
+		"a scaling made at once is weighed as the changes that wait are, so that one asked for while the world "
+		"steps waits within their bound."};
+	r[EL_PHYSICS_REPEATED_PAIRINGS] = {"Pairings the next physics step makes for bodies changed again since the last",
+		irr::u64(1) << 21, ELU_COUNT, ELP_NONE, "further changes of a body's type or place are refused until the step",
+		"A change of a body's type or place puts all its shapes up for the step to pair with every shape they "
+		"overlap, again for each change: a script that flipped a body of 200 shapes a thousand times made one "
+		"step pair 40 million times, and more overran Box2D's count of pairs. A body's first change is what its "
+		"moving costs, and is not counted."};
+	r[EL_PHYSICS_SHAPE_COORDINATE] = {"Shape coordinates and sizes", 10000, ELU_PHYSICS_UNITS, ELP_AUTHORS, "",
+		"Far beyond any content, and small enough that areas and inertias stay finite in float: Box2D asserts on "
+		"what is not, and its asserts are live in the build the client ships on."};
+	r[EL_PHYSICS_POSITION] = {"A body's position on either axis", 1000000, ELU_PHYSICS_UNITS, ELP_NONE, "",
+		"Far beyond any content; every value that reaches Box2D is checked against a bound first, as Box2D's "
+		"asserts are live in the build the client ships on."};
+	r[EL_PHYSICS_MOTION] = {"A velocity, force, impulse, torque, damping or gravity", 1000000000, ELU_PHYSICS_UNITS,
+		ELP_NONE, "",
+		"Far beyond any content; every value that reaches Box2D is checked against a bound first, as Box2D's "
+		"asserts are live in the build the client ships on."};
+	r[EL_PHYSICS_MATERIAL] = {"A collision shape's density, friction or restitution", 1000000, ELU_PHYSICS_UNITS,
+		ELP_NONE, "",
+		"Far beyond any content, small enough that masses and inertias stay finite in float with the largest "
+		"shapes."};
 
 	// net
 	r[EL_SERVER_ERROR_SHOWN_CHARACTERS] = {"Characters of a server's error text shown", 1000, ELU_CHARACTERS,
@@ -589,5 +662,22 @@ static_assert(limitOf(EL_SCRIPT_LOG_LINE_CHARACTERS) <= limitOf(EL_SCRIPT_LOG_FR
 	"one line fits within a frame's characters");
 static_assert(limitOf(EL_SHOWN_TEXT_LINES) <= limitOf(EL_GUI_TEXTS_SHOWN_LINES),
 	"a script's text alone may show every line a text shows");
+
+// world
+// An object's own shapes may all lie on one spot, where the bound on stacked
+// shapes, which counts the shapes of other objects, does not look: no object
+// makes a larger pile of its own than the world lets others make.
+static_assert(limitOf(EL_SHAPES_PER_OBJECT) <= limitOf(EL_STACKED_SHAPES) &&
+		limitOf(EL_LEVEL_OBJECT_SHAPES) <= limitOf(EL_STACKED_SHAPES) &&
+		limitOf(EL_STACKED_SHAPES) < limitOf(EL_WORLD_SHAPES),
+	"one object's shapes and a pile stay within the world");
+// A change weighs one and its body's shapes, a tile map's as many as the
+// world's: any one change can wait.
+static_assert(1 + limitOf(EL_WORLD_SHAPES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "a change of any body can wait");
+// Each change that waits weighs at least one: more changes than work would
+// never be what refuses.
+static_assert(limitOf(EL_PHYSICS_QUEUED_CHANGES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "changes within their work");
+// A scaling asked for while the world steps waits among the changes.
+static_assert(limitOf(EL_SHAPE_RESCALE_WORK) <= limitOf(EL_PHYSICS_QUEUED_WORK), "a scaling can wait");
 
 } // namespace orv

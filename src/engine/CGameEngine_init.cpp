@@ -50,6 +50,10 @@ void setDefaultNumber(CIniSection* section, const char* key, irr::s32 value)
 
 bool CGameEngine::init()
 {
+	// 0. The world, within the engine's limits.
+	CObjectManager::createInstance(Limits);
+	CPhysicsManager::createInstance(Limits);
+
 	// 1. The level loader record, with the engine's callbacks.
 	if (CLevelLoader* levels = CLevelLoader::getInstance())
 	{

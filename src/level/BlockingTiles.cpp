@@ -454,8 +454,9 @@ void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSys
 	const std::string where = "Blocking tiles of object (" + std::to_string(object.getId()) + ")";
 	// Once the world is full, every further shape would be refused as well.
 	const auto worldFull = [&object, &where](const b2Shape& shape) {
-		return addLevelShape(object, shape, BLOCKING_DENSITY, BLOCKING_FRICTION, BLOCKING_RESTITUTION, where,
-				   MAX_WORLD_SHAPES) == ESR_WORLD_FULL;
+		return addLevelShape(
+				   object, shape, BLOCKING_DENSITY, BLOCKING_FRICTION, BLOCKING_RESTITUTION, where, ESO_TILE_MAP)
+				   .room == ESR_WORLD_FULL;
 	};
 	for (const SBlockingBox& box : shapes.boxes)
 	{

@@ -5,16 +5,16 @@
 
 namespace orv {
 
-EShapeRoom addLevelShape(CSceneObject& object, const b2Shape& shape, irr::f32 density, irr::f32 friction,
-	irr::f32 restitution, const std::string& where, std::size_t perObject)
+SShapeRoom addLevelShape(CSceneObject& object, const b2Shape& shape, irr::f32 density, irr::f32 friction,
+	irr::f32 restitution, const std::string& where, EShapeOwner owner)
 {
-	const EShapeRoom room = object.Physics.addFittedShape(shape, density, friction, restitution, perObject);
-	if (room == ESR_OBJECT_FULL)
+	const SShapeRoom room = object.Physics.addFittedShape(shape, density, friction, restitution, owner);
+	if (room.room == ESR_OBJECT_FULL)
 		reportRefusalOnce("level", "level: shapes per object",
-			where + ": collision shapes past the object's " + std::to_string(perObject) + " are skipped.");
-	else if (room != ESR_FITS)
+			where + ": collision shapes past the object's " + std::to_string(room.limit) + " are skipped.");
+	else if (room.room != ESR_FITS)
 		reportRefusalOnce("level", "level: shapes",
-			where + ": collision shapes past the world's " + std::to_string(MAX_WORLD_SHAPES) + " are skipped.");
+			where + ": collision shapes past the world's " + std::to_string(room.limit) + " are skipped.");
 	return room;
 }
 

@@ -1,7 +1,10 @@
 #include "world/CAttributeList.h"
 
+#include <limits>
 #include <string>
 
+#include "base/Bound.h"
+#include "base/Limits.h"
 #include "base/Refusal.h"
 #include "base/packet.h"
 
@@ -10,6 +13,9 @@ using irr::u16;
 using irr::u32;
 
 namespace orv {
+
+// An attribute's id is 16 bits: a list holds no more attributes than there are ids.
+static_assert(limitOf(EL_CLASS_ATTRIBUTES) == std::numeric_limits<u16>::max() + 1u, "one attribute an id");
 
 SAttribute* CAttributeList::findByName(const irr::core::ustring16& name) const
 {
@@ -41,7 +47,7 @@ SAttribute* CAttributeList::getOrAdd(const irr::core::ustring16& name, s32 id)
 	u16 key;
 	if (id == -1)
 	{
-		if (Attributes.size() > 0xFFFF)
+		if (!fitsWithin(Attributes.size(), 1, limitOf(EL_CLASS_ATTRIBUTES)))
 		{
 			reportRefusalOnce("attributes", "attributes: no free id", "No free attribute id left.");
 			return nullptr;

@@ -44,6 +44,13 @@ CObjectManager* CObjectManager::getInstance()
 	return instance;
 }
 
+CObjectManager* CObjectManager::createInstance(const SClientLimits& limits)
+{
+	destroyInstance();
+	instance = new (std::nothrow) CObjectManager(limits);
+	return instance;
+}
+
 CObjectManager* CObjectManager::getExistingInstance()
 {
 	return instance;
@@ -64,6 +71,10 @@ void CObjectManager::destroyInstance()
 	delete manager;
 }
 
+CObjectManager::CObjectManager(const SClientLimits& limits) : WorldMemory(makeWorldMemory(limits))
+{
+}
+
 CObjectManager::~CObjectManager()
 {
 	clear();
@@ -81,7 +92,7 @@ void CObjectManager::clear()
 		object->clearObjectClass();
 		object->drop();
 	}
-	getWorldMemory().give(Classes.size() * WORLD_CLASS_BYTES);
+	WorldMemory->give(Classes.size() * limitOf(EL_WORLD_CLASS_BYTES));
 	Classes.clear();
 }
 
@@ -89,15 +100,13 @@ CObjectClass* CObjectManager::getObjectClass(script::CScriptManager* scriptManag
 {
 	if (CObjectClass* found = findObjectClass(name))
 		return found;
-	if (!getWorldMemory().take(WORLD_CLASS_BYTES))
-	{
-		reportWorldMemoryFull(("the class (" + name.toUTF8_std() + ")").c_str());
+	const std::size_t bytes = limitOf(EL_WORLD_CLASS_BYTES);
+	if (!takeWorldMemory(*WorldMemory, bytes, [&] { return "the class (" + name.toUTF8_std() + ")"; }))
 		return nullptr;
-	}
 	std::unique_ptr<CObjectClass> made(new (std::nothrow) CObjectClass(name, scriptManager));
 	if (!made)
 	{
-		getWorldMemory().give(WORLD_CLASS_BYTES);
+		WorldMemory->give(bytes);
 		return nullptr;
 	}
 	CObjectClass* objectClass = made.get();
@@ -132,19 +141,16 @@ CSceneObject* CObjectManager::createSceneObject(u32 id, u32 type, const ustring1
 		stray->drop();
 	}
 
-	const std::size_t bytes = WORLD_OBJECT_BYTES + attributeCopyBytes(objectClass->getAttributes());
-	if (!getWorldMemory().take(bytes))
-	{
-		reportWorldMemoryFull(("an object of class (" + className.toUTF8_std() + ")").c_str());
+	const std::size_t bytes = limitOf(EL_WORLD_OBJECT_BYTES) + attributeCopyBytes(objectClass->getAttributes());
+	if (!takeWorldMemory(*WorldMemory, bytes, [&] { return "an object of class (" + className.toUTF8_std() + ")"; }))
 		return nullptr;
-	}
 	CSceneObject* object = makeObject(id, type, objectClass);
 	if (!object)
 	{
-		getWorldMemory().give(bytes);
+		WorldMemory->give(bytes);
 		return nullptr;
 	}
-	object->adoptWorldMemory(bytes);
+	object->adoptWorldMemory(WorldMemory, bytes);
 	Objects[id] = object;
 	Revision = nextRevision();
 	return object;

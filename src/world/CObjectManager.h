@@ -5,6 +5,8 @@
 
 #include <irrTypes.h>
 
+#include "base/Bound.h"
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 #include "world/CObjectClass.h"
 
@@ -27,14 +29,20 @@ public:
 	typedef std::map<irr::core::ustring16, std::unique_ptr<CObjectClass>> ClassMap;
 	typedef std::map<irr::u32, CSceneObject*> ObjectMap;
 
-	//! The singleton, made on first use; null when that allocation failed.
+	//! The singleton, made on first use with the ledger's limits; null when
+	//! that allocation failed.
 	static CObjectManager* getInstance();
+	//! Makes the singleton with the limits (the engine's), ending one made
+	//! before; null when that allocation failed.
+	static CObjectManager* createInstance(const SClientLimits& limits);
 	//! The singleton or null; never makes one (for teardown and destructors).
 	static CObjectManager* getExistingInstance();
 	//! Ends the singleton (see the destructor); the pointer becomes null.
 	static void destroyInstance();
 
-	CObjectManager() = default;
+	//! An empty world whose objects, classes and tile maps hold at most the
+	//! limits' EL_WORLD_MEMORY_BYTES together (WorldMemory.h).
+	explicit CObjectManager(const SClientLimits& limits = SClientLimits());
 	//! Lets go of every object and class (see clear).
 	~CObjectManager();
 	CObjectManager(const CObjectManager&) = delete;
@@ -47,8 +55,9 @@ public:
 	CObjectClass* findObjectClass(const irr::core::ustring16& name) const;
 
 	//! Makes and registers an object of the type (1 static, 2 animated, 3
-	//! tiled, anything else plain) and the class ("" means "blank"). Null for
-	//! id 0 or a class that does not exist. An id that already has an object
+	//! tiled, anything else plain) and the class ("" means "blank").
+	//! Null for id 0, a class that does not exist, or an object past the
+	//! world's memory. An id that already has an object
 	//! gives that object back unchanged, whatever type and class were asked for.
 	CSceneObject* createSceneObject(irr::u32 id, irr::u32 type, const irr::core::ustring16& className);
 	//! The object of that id or null.
@@ -73,10 +82,14 @@ public:
 	//! a value: a copy of the objects taken at one revision is current for as
 	//! long as the revision stays.
 	irr::u64 getRevision() const { return Revision; }
+	//! What the objects, classes and tile maps hold, against the world's limit.
+	const CBound& getWorldMemory() const { return *WorldMemory; }
 
 private:
 	static irr::u64 nextRevision();
 
+	// Shared with every object made, which gives back what it holds when it goes.
+	std::shared_ptr<CBound> WorldMemory;
 	ClassMap Classes;
 	ObjectMap Objects;
 	irr::u64 Revision = nextRevision();

@@ -64,6 +64,13 @@ CPhysicsManager* CPhysicsManager::getInstance()
 	return instance;
 }
 
+CPhysicsManager* CPhysicsManager::createInstance(const SClientLimits& limits)
+{
+	destroyInstance();
+	instance = new CPhysicsManager(limits);
+	return instance;
+}
+
 CPhysicsManager* CPhysicsManager::getExistingInstance()
 {
 	return instance;
@@ -75,7 +82,14 @@ void CPhysicsManager::destroyInstance()
 	instance = nullptr;
 }
 
-CPhysicsManager::CPhysicsManager()
+CPhysicsManager::CPhysicsManager(const SClientLimits& limits)
+	: Shapes(limits)
+	, StepsPerUpdate(static_cast<u32>(limits[EL_PHYSICS_STEPS_PER_UPDATE]))
+	, QueuedChanges(limits.size(EL_PHYSICS_QUEUED_CHANGES))
+	, RescaleWork(limits.size(EL_SHAPE_RESCALE_WORK))
+	, ContactBound(limits.size(EL_WORLD_CONTACTS))
+	, QueuedWork(limits[EL_PHYSICS_QUEUED_WORK], "script", "script: physics work waiting")
+	, RepeatedPairings(limits[EL_PHYSICS_REPEATED_PAIRINGS], "script", "script: physics changes of one body")
 {
 	static irr::u64 lastSerial = 0;
 	WorldSerial = ++lastSerial;
@@ -115,12 +129,12 @@ void CPhysicsManager::update(f32 seconds)
 		return;
 	Accumulator += seconds;
 	u32 steps = 0;
-	while (Accumulator > STEP_SECONDS && steps < MAX_STEPS_PER_UPDATE)
+	while (Accumulator > STEP_SECONDS && steps < StepsPerUpdate)
 	{
 		takeAwayPiledShapes();
 		World->Step(STEP_SECONDS, 10, 10);
 		ChangedBodies.clear();
-		RepeatedPairings = 0;
+		RepeatedPairings.give(RepeatedPairings.getHeld());
 		RepeatsRefused = false;
 		// The step clears them itself unless told not to.
 		if (!World->GetAutoClearForces())
@@ -135,7 +149,7 @@ void CPhysicsManager::update(f32 seconds)
 	// What a long frame leaves is worked off by the next frame at most: kept
 	// whole, a slow machine would owe steps for good and step the most every
 	// frame from then on.
-	const f32 kept = MAX_STEPS_PER_UPDATE * STEP_SECONDS;
+	const f32 kept = static_cast<f32>(StepsPerUpdate) * STEP_SECONDS;
 	if (Accumulator > kept)
 		Accumulator = kept;
 }
@@ -149,7 +163,7 @@ irr::core::vector2df CPhysicsManager::getGravity() const
 void CPhysicsManager::setGravity(const irr::core::vector2df& gravity)
 {
 	const b2Vec2 g(gravity.X, gravity.Y);
-	if (!orv::isWithin(g, orv::PHYSICS_MAX_MOTION))
+	if (!orv::isWithin(g, physicsBound(EL_PHYSICS_MOTION)))
 		return refuse("Gravity");
 	World->SetGravity(g);
 }
@@ -182,29 +196,26 @@ bool CPhysicsManager::queue(std::function<void()> operation, std::size_t work)
 {
 	// A script in a contact callback may ask for changes in a loop: what
 	// waits is bounded, and the rest is refused as a whole.
-	if (Queue.size() >= MAX_QUEUED_CHANGES)
+	if (!fitsWithin(Queue.size(), 1, QueuedChanges))
 	{
 		reportRefusalOnce("script", "script: physics changes waiting",
-			"A change to the physics world is refused: " + std::to_string(MAX_QUEUED_CHANGES) +
+			"A change to the physics world is refused: " + std::to_string(QueuedChanges) +
 				" wait for the step to end already.");
 		return false;
 	}
-	if (work > MAX_QUEUED_WORK - QueuedWork)
-	{
-		reportRefusalOnce("script", "script: physics work waiting",
-			"A change to the physics world is refused: the changes waiting for the step to end would walk more "
-			"than " +
-				std::to_string(MAX_QUEUED_WORK) + " collision shapes.");
+	if (!QueuedWork.takeOrRefuse(work, [this] {
+			return "A change to the physics world is refused: the changes waiting for the step to end would walk "
+				   "more than " +
+				std::to_string(QueuedWork.getLimit()) + " collision shapes.";
+		}))
 		return false;
-	}
-	QueuedWork += work;
 	Queue.push_back(std::move(operation));
 	return true;
 }
 
-std::size_t CPhysicsManager::changeWork(const b2Body& body)
+std::size_t CPhysicsManager::changeWork(const b2Body& body) const
 {
-	return 1 + countShapes(body, MAX_QUEUED_WORK);
+	return 1 + countShapes(body, static_cast<std::size_t>(QueuedWork.getLimit()));
 }
 
 bool CPhysicsManager::reworkShapes(std::function<void()> remake, std::size_t shapes, std::size_t bodyShapes)
@@ -217,11 +228,11 @@ bool CPhysicsManager::reworkShapes(std::function<void()> remake, std::size_t sha
 	const std::size_t work = shapes * (2 + 2 * bodyShapes + shapes + shapesBefore);
 	if (!isLocked())
 	{
-		if (work > MAX_QUEUED_WORK)
+		if (work > RescaleWork)
 		{
 			reportRefusalOnce("script", "script: physics shapes remade",
-				"Collision shapes keep their size: remaking them would walk more than " +
-					std::to_string(MAX_QUEUED_WORK) + " collision shapes.");
+				"Collision shapes keep their size: remaking them would walk more than " + std::to_string(RescaleWork) +
+					" collision shapes.");
 			return false;
 		}
 		remake();
@@ -247,7 +258,7 @@ void CPhysicsManager::runQueued()
 		operation();
 	}
 	Queue.clear();
-	QueuedWork = 0;
+	QueuedWork.give(QueuedWork.getHeld());
 	QueuedShapes = 0;
 	RunningQueue = false;
 }
@@ -270,12 +281,12 @@ void CPhysicsManager::takeAwayPiledShapes()
 			continue;
 		std::vector<b2Fixture*> piled;
 		for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
-			if (orv::isShapePiled(*fixture))
+			if (orv::isShapePiled(*fixture, Shapes.stacked))
 				piled.push_back(fixture);
 		if (piled.empty())
 			continue;
 		reportRefusalOnce("core", "world: stacked shapes",
-			"Collision shapes that lie on more than " + std::to_string(MAX_STACKED_SHAPES) +
+			"Collision shapes that lie on more than " + std::to_string(Shapes.stacked) +
 				" shapes of other objects in one place are taken away as the world steps.");
 		for (b2Fixture* fixture : piled)
 			destroyFixture(body, fixture);
@@ -292,11 +303,11 @@ void CPhysicsManager::refuse(const char* what) const
 
 void CPhysicsManager::createBody(b2Body*& slot, const b2BodyDef& def)
 {
-	if (!orv::isWithin(def.position, orv::PHYSICS_MAX_POSITION) || !std::isfinite(def.angle) ||
-		!orv::isWithin(def.linearVelocity, orv::PHYSICS_MAX_MOTION) ||
-		!orv::isWithin(def.angularVelocity, orv::PHYSICS_MAX_MOTION) ||
-		!orv::isWithin(def.linearDamping, orv::PHYSICS_MAX_MOTION) ||
-		!orv::isWithin(def.angularDamping, orv::PHYSICS_MAX_MOTION) || !std::isfinite(def.gravityScale))
+	if (!orv::isWithin(def.position, physicsBound(EL_PHYSICS_POSITION)) || !std::isfinite(def.angle) ||
+		!orv::isWithin(def.linearVelocity, physicsBound(EL_PHYSICS_MOTION)) ||
+		!orv::isWithin(def.angularVelocity, physicsBound(EL_PHYSICS_MOTION)) ||
+		!orv::isWithin(def.linearDamping, physicsBound(EL_PHYSICS_MOTION)) ||
+		!orv::isWithin(def.angularDamping, physicsBound(EL_PHYSICS_MOTION)) || !std::isfinite(def.gravityScale))
 		return refuse("Body");
 	slot = nullptr;
 	if (isLocked())
@@ -413,22 +424,12 @@ bool CPhysicsManager::admitBodyChange(const b2Body* body, const b2Transform* pla
 {
 	if (ChangedBodies.insert(body).second)
 		return true;
-	// Once one is refused, so are the rest until the step: looking at what
-	// each would pair costs about as much as the pairing.
-	if (!RepeatsRefused)
-	{
-		const std::size_t pairings = pairingsOf(*body, place);
-		if (pairings <= MAX_REPEATED_PAIRINGS - RepeatedPairings)
-		{
-			RepeatedPairings += pairings;
-			return true;
-		}
-	}
+	if (!RepeatsRefused && RepeatedPairings.take(pairingsOf(*body, place)))
+		return true;
 	RepeatsRefused = true;
-	reportRefusalOnce("script", "script: physics changes of one body",
-		"A change of a body's type or place is refused: changes of bodies changed before would have the next step "
-		"pair shapes more than " +
-			std::to_string(MAX_REPEATED_PAIRINGS) + " times.");
+	RepeatedPairings.refuse("A change of a body's type or place is refused: changes of bodies changed before would "
+							"have the next step pair shapes more than " +
+		std::to_string(RepeatedPairings.getLimit()) + " times.");
 	return false;
 }
 
@@ -488,7 +489,7 @@ void CPhysicsManager::setTransform(b2Body* body, const b2Vec2& position, f32 ang
 {
 	if (!isLiveBody(body))
 		return;
-	if (!orv::isWithin(position, orv::PHYSICS_MAX_POSITION) || !std::isfinite(angle))
+	if (!orv::isWithin(position, physicsBound(EL_PHYSICS_POSITION)) || !std::isfinite(angle))
 		return refuse("Position or rotation");
 	const b2Transform place(position, b2Rot(angle));
 	if (!admitBodyChange(body, &place))
@@ -531,7 +532,8 @@ void CPhysicsManager::applyForce(b2Body* body, const b2Vec2& force, const b2Vec2
 {
 	if (!isLiveBody(body))
 		return;
-	if (!orv::isWithin(force, orv::PHYSICS_MAX_MOTION) || !orv::isWithin(point, orv::PHYSICS_MAX_MOTION))
+	if (!orv::isWithin(force, physicsBound(EL_PHYSICS_MOTION)) ||
+		!orv::isWithin(point, physicsBound(EL_PHYSICS_MOTION)))
 		return refuse("Force");
 	body->ApplyForce(force, point, true);
 	if (body->GetType() == b2_dynamicBody && body->IsAwake())
@@ -546,7 +548,8 @@ void CPhysicsManager::applyLinearImpulse(b2Body* body, const b2Vec2& impulse, co
 {
 	if (!isLiveBody(body))
 		return;
-	if (!orv::isWithin(impulse, orv::PHYSICS_MAX_MOTION) || !orv::isWithin(point, orv::PHYSICS_MAX_MOTION))
+	if (!orv::isWithin(impulse, physicsBound(EL_PHYSICS_MOTION)) ||
+		!orv::isWithin(point, physicsBound(EL_PHYSICS_MOTION)))
 		return refuse("Impulse");
 	body->ApplyLinearImpulse(impulse, point, true);
 }
@@ -555,7 +558,7 @@ void CPhysicsManager::setLinearVelocity(b2Body* body, const b2Vec2& velocity)
 {
 	if (!isLiveBody(body))
 		return;
-	if (!orv::isWithin(velocity, orv::PHYSICS_MAX_MOTION))
+	if (!orv::isWithin(velocity, physicsBound(EL_PHYSICS_MOTION)))
 		return refuse("Velocity");
 	body->SetLinearVelocity(velocity);
 }
@@ -564,7 +567,7 @@ void CPhysicsManager::setLinearDamping(b2Body* body, f32 damping)
 {
 	if (!isLiveBody(body))
 		return;
-	if (!orv::isWithin(damping, orv::PHYSICS_MAX_MOTION) || damping < 0.0f)
+	if (!orv::isWithin(damping, physicsBound(EL_PHYSICS_MOTION)) || damping < 0.0f)
 		return refuse("Damping");
 	body->SetLinearDamping(damping);
 }
@@ -573,7 +576,7 @@ void CPhysicsManager::setAngularDamping(b2Body* body, f32 damping)
 {
 	if (!isLiveBody(body))
 		return;
-	if (!orv::isWithin(damping, orv::PHYSICS_MAX_MOTION) || damping < 0.0f)
+	if (!orv::isWithin(damping, physicsBound(EL_PHYSICS_MOTION)) || damping < 0.0f)
 		return refuse("Damping");
 	body->SetAngularDamping(damping);
 }

@@ -13,8 +13,11 @@
 #include <vector2d.h>
 #include <vector3d.h>
 
+#include "base/Bound.h"
+#include "base/ClientLimits.h"
 #include "world/CPhysicsContactListener.h"
 #include "world/ContactBound.h"
+#include "world/ShapeBounds.h"
 
 namespace irr {
 namespace video {
@@ -51,38 +54,18 @@ class CPhysicsManager : public CPhysicsContactListener
 public:
 	//! Fixed step, seconds.
 	static const irr::f32 STEP_SECONDS;
-	//! Steps per update at most; the rest waits in the accumulator.
-	static const irr::u32 MAX_STEPS_PER_UPDATE = 5;
-	//! Changes that wait for the world at most (a contact callback asks for a
-	//! few); further ones are refused with one line. Bodies made and
-	//! destroyed always wait: each object has one.
-	static constexpr std::size_t MAX_QUEUED_CHANGES = 65536;
-	//! What the changes waiting for the world may cost together, at most, in
-	//! shapes walked; further ones are refused with one line. Each change of
-	//! a body walks all its shapes (the mass checks, Box2D's mass reset, its
-	//! search for a fixture) and a shape taken away walks every shape made
-	//! before it since the step: scaling a body of 256 shapes 128 times from
-	//! a contact callback made the queue run for 1.6 s after every step. A
-	//! change weighs one and what it walks; the same bound holds one scaling
-	//! of a body's shapes made at once.
-	static constexpr std::size_t MAX_QUEUED_WORK = std::size_t(1) << 20;
-	//! What changes of bodies already changed since the last step may make
-	//! that step pair, at most; further ones are refused with one line. A
-	//! change of a body's type or place puts all its shapes up for the step
-	//! to pair with every shape they overlap, again for each change: a
-	//! script that flipped a body of 200 shapes a thousand times made one
-	//! step pair 40 million times, and more overran Box2D's count of pairs.
-	//! A body's first change is what its moving costs, and is not counted.
-	static constexpr std::size_t MAX_REPEATED_PAIRINGS = std::size_t(1) << 21;
-
-	//! The singleton, made on first use.
+	//! The singleton, made on first use with the ledger's limits.
 	static CPhysicsManager* getInstance();
+	//! Makes the singleton with the limits (the engine's), ending one made before.
+	static CPhysicsManager* createInstance(const SClientLimits& limits);
 	//! The singleton or null; for destructors that run during teardown.
 	static CPhysicsManager* getExistingInstance();
 	//! Deletes the world, then the manager. Queued changes are dropped first.
 	static void destroyInstance();
 
-	CPhysicsManager();
+	//! A world within the limits: its shapes, contacts, steps and the changes
+	//! that wait for it.
+	explicit CPhysicsManager(const SClientLimits& limits = SClientLimits());
 	~CPhysicsManager() override;
 	CPhysicsManager(const CPhysicsManager&) = delete;
 	CPhysicsManager& operator=(const CPhysicsManager&) = delete;
@@ -91,9 +74,9 @@ public:
 		PhysicsContactCallback onBegin, PhysicsContactCallback onEnd, PhysicsSolveCallback onSolve);
 
 	//! Adds the seconds to the accumulator and steps while more than one step
-	//! is waiting, at most MAX_STEPS_PER_UPDATE times. Before each step the
-	//! shapes made or moved since the last one that lie on more than
-	//! MAX_STACKED_SHAPES of other bodies are taken away (ShapeBounds.h), with
+	//! is waiting, at most EL_PHYSICS_STEPS_PER_UPDATE times. Before each step
+	//! the shapes made or moved since the last one that lie on more than
+	//! EL_STACKED_SHAPES of other bodies are taken away (ShapeBounds.h), with
 	//! one line a game. After each step the bodies' accumulated forces are
 	//! zero and queued changes are made. What is left waits for the next
 	//! call, at most as much as one call steps.
@@ -109,6 +92,8 @@ public:
 	void setPixelsPerUnit(irr::u8 pixelsPerUnit);
 
 	b2World* getWorld() const { return World; }
+	//! The bounds on shapes every path that adds one asks (ShapeBounds.h).
+	const SShapeBounds& getShapeBounds() const { return Shapes; }
 	//! Tells this manager's world from those of managers before it.
 	irr::u64 getWorldSerial() const { return WorldSerial; }
 	//! True while a change would have to wait (inside a step or inside the
@@ -120,12 +105,9 @@ public:
 	void runWhenUnlocked(std::function<void()> operation);
 	//! Runs a remaking of `shapes` of a body of `bodyShapes` (each made anew,
 	//! then the old one taken away) now or once the world is free. False,
-	//! with one line, when its work would pass MAX_QUEUED_WORK, alone or with
-	//! what waits already.
+	//! with one line, when its work would pass EL_SHAPE_RESCALE_WORK, or
+	//! EL_PHYSICS_QUEUED_WORK with what waits already.
 	bool reworkShapes(std::function<void()> remake, std::size_t shapes, std::size_t bodyShapes);
-	//! What a change of the body costs: one and its shapes, counted up to
-	//! MAX_QUEUED_WORK.
-	static std::size_t changeWork(const b2Body& body);
 
 	//! Makes a body and stores it in the slot, now or once the world is free
 	//! (the slot is null meanwhile). The slot must be the owner's field, and the
@@ -191,13 +173,17 @@ private:
 	// Runs a change to the world with the guard depth raised, then whatever it
 	// queued.
 	template <typename F> void change(F&& f);
-	//! Keeps the change for when the world is free, within MAX_QUEUED_CHANGES
-	//! changes and MAX_QUEUED_WORK of work; false, with one line, when refused.
+	//! Keeps the change for when the world is free, within
+	//! EL_PHYSICS_QUEUED_CHANGES changes and EL_PHYSICS_QUEUED_WORK of work;
+	//! false, with one line, when refused.
 	bool queue(std::function<void()> operation, std::size_t work = 1);
+	//! What a change of the body costs: one and its shapes, counted up to
+	//! the work that may wait.
+	std::size_t changeWork(const b2Body& body) const;
 	void runQueued();
 	void refuse(const char* what) const;
 	//! Counts a change of the body's type, or of its place to `place`,
-	//! before the next step; false (said once) past MAX_REPEATED_PAIRINGS.
+	//! before the next step; false (said once) past EL_PHYSICS_REPEATED_PAIRINGS.
 	bool admitBodyChange(const b2Body* body, const b2Transform* place = nullptr);
 	//! The body's shapes and those they overlap, where it is or at `place`,
 	//! as the step would pair them.
@@ -211,6 +197,10 @@ private:
 	PhysicsContactCallback OnBegin = nullptr;
 	PhysicsContactCallback OnEnd = nullptr;
 	PhysicsSolveCallback OnSolve = nullptr;
+	const SShapeBounds Shapes;
+	const irr::u32 StepsPerUpdate;
+	const std::size_t QueuedChanges;
+	const std::size_t RescaleWork;
 	CContactBound ContactBound;
 	b2World* World = nullptr;
 	irr::u64 WorldSerial;
@@ -222,7 +212,7 @@ private:
 	std::vector<std::function<void()>> Queue;
 	// What the queued changes cost, and the shapes they make before the ones
 	// they take away (each taking away walks those).
-	std::size_t QueuedWork = 0;
+	CBound QueuedWork;
 	std::size_t QueuedShapes = 0;
 	std::unordered_set<const b2Body*> LiveBodies;
 	std::map<b2Body**, irr::u32> PendingSlots; // slot -> generation of its queued creation
@@ -234,7 +224,9 @@ private:
 	// Bodies whose type or place changed since the last step, and what
 	// their further changes will have the step pair.
 	std::unordered_set<const b2Body*> ChangedBodies;
-	std::size_t RepeatedPairings = 0;
+	CBound RepeatedPairings;
+	// Once one is refused, so are the rest until the step: looking at what
+	// each would pair costs about as much as the pairing.
 	bool RepeatsRefused = false;
 };
 

@@ -82,7 +82,8 @@ CSceneObject::CSceneObject(u32 id, CObjectClass* objectClass) : Class(objectClas
 
 CSceneObject::~CSceneObject()
 {
-	getWorldMemory().give(WorldBytes);
+	if (WorldMemory)
+		WorldMemory->give(WorldBytes);
 	if (Module)
 	{
 		Module->drop();
@@ -96,12 +97,10 @@ CSceneObject::~CSceneObject()
 	Binding.reset();
 }
 
-bool CSceneObject::takeWorldMemory(std::size_t bytes)
+void CSceneObject::adoptWorldMemory(std::shared_ptr<CBound> bound, std::size_t bytes)
 {
-	if (!getWorldMemory().take(bytes))
-		return false;
+	WorldMemory = std::move(bound);
 	WorldBytes += bytes;
-	return true;
 }
 
 void CSceneObject::giveWorldMemory(std::size_t bytes)
@@ -109,7 +108,8 @@ void CSceneObject::giveWorldMemory(std::size_t bytes)
 	if (bytes > WorldBytes)
 		bytes = WorldBytes;
 	WorldBytes -= bytes;
-	getWorldMemory().give(bytes);
+	if (WorldMemory)
+		WorldMemory->give(bytes);
 }
 
 SAttribute* CSceneObject::prepareAttribute(const ustring16& name, const ustring16& text)
@@ -117,12 +117,10 @@ SAttribute* CSceneObject::prepareAttribute(const ustring16& name, const ustring1
 	SAttribute* existing = ClassAttributes.findByName(name);
 	const std::size_t before = existing ? attributeHeldBytes(*existing) : 0;
 	const std::size_t after = attributeHeldBytes(name, text);
-	if (after > before && !takeWorldMemory(after - before))
-	{
-		reportWorldMemoryFull(
-			("the attribute " + name.toUTF8_std() + " of object (" + std::to_string(Id) + ")").c_str());
+	if (after > before && !takeWorldMemory(after - before, [&] {
+			return "the attribute " + name.toUTF8_std() + " of object (" + std::to_string(Id) + ")";
+		}))
 		return nullptr;
-	}
 	SAttribute* attribute = existing ? existing : ClassAttributes.getOrAdd(name, -1);
 	if (!attribute)
 	{

@@ -15,6 +15,7 @@
 #include "world/EngineAttributeMarks.h"
 #include "world/EngineAttributes.h"
 #include "world/SSceneObjectPhysics.h"
+#include "world/WorldMemory.h"
 
 namespace irr {
 namespace scene {
@@ -173,10 +174,18 @@ public:
 
 	//! Bytes taken from the bound of the world's objects and tile maps
 	//! (WorldMemory.h) that the object holds from now on and gives back when
-	//! it goes.
-	void adoptWorldMemory(std::size_t bytes) { WorldBytes += bytes; }
-	//! Takes more from that bound for the object; false when it does not fit.
-	bool takeWorldMemory(std::size_t bytes);
+	//! it goes; what it takes later it takes from that bound too.
+	void adoptWorldMemory(std::shared_ptr<CBound> bound, std::size_t bytes);
+	//! Takes more from that bound for the object; false, said once a game
+	//! with what `makeWhat()` names, when it does not fit. An object that no
+	//! world made holds nothing against one.
+	template <typename MakeWhat> bool takeWorldMemory(std::size_t bytes, MakeWhat makeWhat)
+	{
+		if (WorldMemory && !orv::takeWorldMemory(*WorldMemory, bytes, makeWhat))
+			return false;
+		WorldBytes += bytes;
+		return true;
+	}
 	//! Gives back part of what the object holds.
 	void giveWorldMemory(std::size_t bytes);
 	//! The attribute of that name in the object's own list, made when
@@ -226,6 +235,7 @@ private:
 	std::unique_ptr<script::SScriptBinding, SBindingDeleter> Binding;
 	AttributeChangeCallback OnAttributeChange = nullptr;
 	std::size_t WorldBytes = 0;
+	std::shared_ptr<CBound> WorldMemory;
 	CAttributeList ClassAttributes;
 };
 

@@ -4,7 +4,6 @@
 #include "world/CStaticSceneObject.h"
 #include "world/CTiledSceneObject.h"
 #include "world/EngineAttributes.h"
-#include "world/WorldMemory.h"
 
 using irr::core::ustring16;
 
@@ -58,11 +57,9 @@ bool CTiledSceneObject::setTiles(std::vector<irr::u8>&& tiles)
 {
 	if (tiles.size() > Tiles.size())
 	{
-		if (!takeWorldMemory(tiles.size() - Tiles.size()))
-		{
-			reportWorldMemoryFull(("the tiles of object (" + std::to_string(getId()) + ")").c_str());
+		if (!takeWorldMemory(tiles.size() - Tiles.size(),
+				[this] { return "the tiles of object (" + std::to_string(getId()) + ")"; }))
 			return false;
-		}
 	}
 	else
 	{

@@ -1,5 +1,6 @@
 #include "world/PhysicsGuard.h"
 
+#include <cfloat>
 #include <cmath>
 
 using irr::f32;
@@ -9,6 +10,15 @@ using irr::u32;
 namespace orv {
 
 namespace {
+
+// A shape of the largest size and density keeps its mass (density times
+// area) and its inertia about the body's origin (mass times the squared
+// distance) finite in float.
+static_assert(double(physicsBound(EL_PHYSICS_MATERIAL)) *
+			(4.0 * physicsBound(EL_PHYSICS_SHAPE_COORDINATE) * physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) *
+			(8.0 * physicsBound(EL_PHYSICS_SHAPE_COORDINATE) * physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) <
+		FLT_MAX,
+	"the largest shapes have a mass and an inertia");
 
 // Box2D welds points closer than half its linear slop.
 const f32 WELD_DISTANCE_SQUARED = (0.5f * b2_linearSlop) * (0.5f * b2_linearSlop);
@@ -160,8 +170,8 @@ b2BodyType bodyTypeFromNumber(irr::s32 number)
 
 EShapeFit fitCircle(b2CircleShape& out, f32 radius, const b2Vec2& center)
 {
-	if (!isWithin(radius, PHYSICS_MAX_SHAPE_COORDINATE) || radius < 0.0f ||
-		!isWithin(center, PHYSICS_MAX_SHAPE_COORDINATE))
+	if (!isWithin(radius, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) || radius < 0.0f ||
+		!isWithin(center, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)))
 		return ESF_REFUSED;
 	out = b2CircleShape();
 	out.m_radius = radius;
@@ -171,9 +181,9 @@ EShapeFit fitCircle(b2CircleShape& out, f32 radius, const b2Vec2& center)
 
 EShapeFit fitBox(b2PolygonShape& out, f32 halfWidth, f32 halfHeight, const b2Vec2& center, f32 angle)
 {
-	if (!isWithin(halfWidth, PHYSICS_MAX_SHAPE_COORDINATE) || halfWidth < 0.0f ||
-		!isWithin(halfHeight, PHYSICS_MAX_SHAPE_COORDINATE) || halfHeight < 0.0f ||
-		!isWithin(center, PHYSICS_MAX_SHAPE_COORDINATE) || !std::isfinite(angle))
+	if (!isWithin(halfWidth, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) || halfWidth < 0.0f ||
+		!isWithin(halfHeight, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) || halfHeight < 0.0f ||
+		!isWithin(center, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) || !std::isfinite(angle))
 		return ESF_REFUSED;
 	out = b2PolygonShape();
 	out.SetAsBox(halfWidth, halfHeight, center, angle);
@@ -184,7 +194,7 @@ EShapeFit fitPolygon(b2PolygonShape& out, const b2Vec2* points, u32 count)
 {
 	const u32 n = count < b2_maxPolygonVertices ? count : b2_maxPolygonVertices;
 	for (u32 i = 0; i < n; ++i)
-		if (!isWithin(points[i], PHYSICS_MAX_SHAPE_COORDINATE))
+		if (!isWithin(points[i], physicsBound(EL_PHYSICS_SHAPE_COORDINATE)))
 			return ESF_REFUSED;
 
 	b2Vec2 ps[b2_maxPolygonVertices];
@@ -272,9 +282,10 @@ EShapeFit fitPolygon(b2PolygonShape& out, const b2Vec2* points, u32 count)
 EShapeFit fitEdge(
 	b2EdgeShape& out, const b2Vec2& v1, const b2Vec2& v2, const b2Vec2* ghostBefore, const b2Vec2* ghostAfter)
 {
-	if (!isWithin(v1, PHYSICS_MAX_SHAPE_COORDINATE) || !isWithin(v2, PHYSICS_MAX_SHAPE_COORDINATE) ||
-		(ghostBefore && !isWithin(*ghostBefore, PHYSICS_MAX_SHAPE_COORDINATE)) ||
-		(ghostAfter && !isWithin(*ghostAfter, PHYSICS_MAX_SHAPE_COORDINATE)))
+	if (!isWithin(v1, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) ||
+		!isWithin(v2, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) ||
+		(ghostBefore && !isWithin(*ghostBefore, physicsBound(EL_PHYSICS_SHAPE_COORDINATE))) ||
+		(ghostAfter && !isWithin(*ghostAfter, physicsBound(EL_PHYSICS_SHAPE_COORDINATE))))
 		return ESF_REFUSED;
 	// Box2D's edge collision divides by the edge's squared length.
 	if (b2DistanceSquared(v1, v2) < WELD_DISTANCE_SQUARED)
@@ -327,7 +338,7 @@ EShapeFit fitContentPolygon(b2PolygonShape& out, const b2Vec2* points, u32 count
 
 bool isShapeUsable(const b2Shape& shape, bool needsMass)
 {
-	const f32 limit = PHYSICS_MAX_SHAPE_COORDINATE;
+	const f32 limit = physicsBound(EL_PHYSICS_SHAPE_COORDINATE);
 	if (!isWithin(shape.m_radius, limit) || shape.m_radius < 0.0f)
 		return false;
 	switch (shape.GetType())
@@ -376,9 +387,10 @@ bool isShapeUsable(const b2Shape& shape, bool needsMass)
 
 bool isFixtureDefUsable(const b2FixtureDef& def)
 {
-	const auto material = [](f32 value) { return isWithin(value, PHYSICS_MAX_MATERIAL) && value >= 0.0f; };
+	const auto material = [](f32 value) { return isWithin(value, physicsBound(EL_PHYSICS_MATERIAL)) && value >= 0.0f; };
 	return def.shape && material(def.density) && material(def.friction) && material(def.restitution) &&
-		isWithin(def.restitutionThreshold, PHYSICS_MAX_MOTION) && isShapeUsable(*def.shape, def.density > 0.0f);
+		isWithin(def.restitutionThreshold, physicsBound(EL_PHYSICS_MOTION)) &&
+		isShapeUsable(*def.shape, def.density > 0.0f);
 }
 
 bool isMassSafe(

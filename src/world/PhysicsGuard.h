@@ -3,6 +3,8 @@
 #include <box2d/box2d.h>
 #include <irrTypes.h>
 
+#include "base/Limits.h"
+
 // Every value that reaches Box2D from a script, a level, a packet or a scale
 // change is checked here first. Box2D's asserts are live in the build we ship
 // on, so a value it would assert on must never get through: bad values are
@@ -11,15 +13,13 @@
 // half-extents 1 that Box2D itself falls back to when its asserts are off.
 namespace orv {
 
-//! Largest shape coordinate or size, in physics units. Far beyond any content,
-//! small enough that areas and inertias stay finite in float.
-const irr::f32 PHYSICS_MAX_SHAPE_COORDINATE = 1.0e4f;
-//! Largest body position, in physics units.
-const irr::f32 PHYSICS_MAX_POSITION = 1.0e6f;
-//! Largest velocity, force, impulse, torque or damping.
-const irr::f32 PHYSICS_MAX_MOTION = 1.0e9f;
-//! Largest density, friction or restitution.
-const irr::f32 PHYSICS_MAX_MATERIAL = 1.0e6f;
+//! A bound of the guard (the rows EL_PHYSICS_SHAPE_COORDINATE, _POSITION,
+//! _MOTION and _MATERIAL), in physics units or Box2D's own. They are fixed
+//! when the client is built: they are what keeps Box2D's asserts out of reach.
+constexpr irr::f32 physicsBound(ELimit id)
+{
+	return static_cast<irr::f32>(limitOf(id));
+}
 
 bool isFiniteVector(const b2Vec2& v);
 //! Finite and within the given magnitude on both axes.

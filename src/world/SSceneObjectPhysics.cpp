@@ -30,20 +30,19 @@ void refuseShape(const char* kind, const char* line)
 	reportRefusalOnce("script", kind, line);
 }
 
-void refuseRoom(EShapeRoom room, const char* shapeName, const b2Body& body)
+void refuseRoom(const SShapeRoom& room, const char* shapeName, const b2Body& body)
 {
 	const CSceneObject* object = CPhysicsManager::getBodyObject(&body);
 	const std::string owner = object ? "object (" + std::to_string(object->getId()) + ")" : "its object";
 	const std::string refused = std::string(shapeName) + " refused: ";
-	switch (room)
+	switch (room.room)
 	{
 	case ESR_OBJECT_FULL:
 		return reportRefusalOnce("script", "script: shapes per object",
-			refused + owner + " has " + std::to_string(MAX_SHAPES_PER_OBJECT) +
-				" collision shapes, the most one object takes.");
+			refused + owner + " has " + std::to_string(room.limit) + " collision shapes, the most one object takes.");
 	case ESR_WORLD_FULL:
 		return reportRefusalOnce("script", "script: shapes",
-			refused + "the world holds " + std::to_string(MAX_WORLD_SHAPES) + " collision shapes, the most it takes.");
+			refused + "the world holds " + std::to_string(room.limit) + " collision shapes, the most it takes.");
 	default:
 		return;
 	}
@@ -66,8 +65,8 @@ void addScriptShape(
 		});
 		return;
 	}
-	const EShapeRoom room = findShapeRoom(*body, shape, MAX_SHAPES_PER_OBJECT);
-	if (room != ESR_FITS)
+	const SShapeRoom room = findShapeRoom(*body, shape, ESO_OBJECT, physics->getShapeBounds());
+	if (room.room != ESR_FITS)
 		return refuseRoom(room, shapeName, *body);
 	b2FixtureDef def;
 	def.shape = &shape;
@@ -85,18 +84,18 @@ b2Body* SSceneObjectPhysics::getLiveBody() const
 	return physics && physics->isLiveBody(body) ? body : nullptr;
 }
 
-EShapeRoom SSceneObjectPhysics::addFittedShape(
-	const b2Shape& shape, f32 density, f32 friction, f32 restitution, std::size_t perObject)
+SShapeRoom SSceneObjectPhysics::addFittedShape(
+	const b2Shape& shape, f32 density, f32 friction, f32 restitution, EShapeOwner owner)
 {
 	b2Body* live = getLiveBody();
 	if (!live)
-		return ESR_FITS;
+		return {};
 	CPhysicsManager* physics = CPhysicsManager::getInstance();
 	// Levels load between steps; one asked for inside a step waits for its end.
 	if (!physics->isLocked())
 	{
-		const EShapeRoom room = findShapeRoom(*live, shape, perObject);
-		if (room != ESR_FITS)
+		const SShapeRoom room = findShapeRoom(*live, shape, owner, physics->getShapeBounds());
+		if (room.room != ESR_FITS)
 			return room;
 	}
 	b2FixtureDef def;
@@ -105,7 +104,7 @@ EShapeRoom SSceneObjectPhysics::addFittedShape(
 	def.friction = friction;
 	def.restitution = restitution;
 	physics->createFixture(live, def);
-	return ESR_FITS;
+	return {};
 }
 
 EBodyType SSceneObjectPhysics::getType() const

@@ -71,12 +71,13 @@ struct SSceneObjectPhysics
 		irr::f32 restitution = DEFAULT_SHAPE_RESTITUTION);
 
 	//! A level's shape the physics guard has fitted already, as a fixture of
-	//! that material, when the object has fewer than `perObject` shapes and
-	//! the world has room for it (ShapeBounds.h; a tile map makes many); the
-	//! bound that refused it otherwise. The add_collision_* of scripts keep
-	//! to the bound of one object as well, and say themselves what they refused.
-	EShapeRoom addFittedShape(
-		const b2Shape& shape, irr::f32 density, irr::f32 friction, irr::f32 restitution, std::size_t perObject);
+	//! that material, when the object has fewer shapes than the owner's bound
+	//! and the world has room for it (ShapeBounds.h; a tile map makes many);
+	//! the bound that refused it otherwise. The add_collision_* of scripts
+	//! keep to the bound of one object as well, and say themselves what they
+	//! refused.
+	SShapeRoom addFittedShape(
+		const b2Shape& shape, irr::f32 density, irr::f32 friction, irr::f32 restitution, EShapeOwner owner);
 
 	//! The point is pixels; the impulse physics units. Only a dynamic body reacts.
 	void applyImpulse(const irr::core::vector2df& impulse, const irr::core::vector2df& pointPixels);

@@ -37,10 +37,10 @@ b2Vec2 scaled(const b2Vec2& v, f32 rx, f32 ry)
 bool chainIsBuildable(const std::vector<b2Vec2>& vertices)
 {
 	for (size_t i = 1; i < vertices.size(); ++i)
-		if (!isWithin(vertices[i], PHYSICS_MAX_SHAPE_COORDINATE) ||
+		if (!isWithin(vertices[i], physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) ||
 			b2DistanceSquared(vertices[i - 1], vertices[i]) <= b2_linearSlop * b2_linearSlop)
 			return false;
-	return !vertices.empty() && isWithin(vertices[0], PHYSICS_MAX_SHAPE_COORDINATE);
+	return !vertices.empty() && isWithin(vertices[0], physicsBound(EL_PHYSICS_SHAPE_COORDINATE));
 }
 
 std::unique_ptr<b2ChainShape> scaleChain(const b2ChainShape& chain, f32 rx, f32 ry)
@@ -57,7 +57,8 @@ std::unique_ptr<b2ChainShape> scaleChain(const b2ChainShape& chain, f32 rx, f32 
 		return nullptr;
 	const b2Vec2 prev = scaled(chain.m_prevVertex, rx, ry);
 	const b2Vec2 next = scaled(chain.m_nextVertex, rx, ry);
-	if (!isWithin(prev, PHYSICS_MAX_SHAPE_COORDINATE) || !isWithin(next, PHYSICS_MAX_SHAPE_COORDINATE))
+	if (!isWithin(prev, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)) ||
+		!isWithin(next, physicsBound(EL_PHYSICS_SHAPE_COORDINATE)))
 		return nullptr;
 	std::unique_ptr<b2ChainShape> out(new b2ChainShape());
 	const int32 count = static_cast<int32>(vertices.size());

@@ -2,6 +2,8 @@
 
 #include <box2d/box2d.h>
 
+#include "base/Bound.h"
+
 namespace orv {
 
 namespace {
@@ -44,19 +46,43 @@ std::size_t countShapesAt(const b2World& world, const b2AABB& box, const b2Body*
 	return query.Count;
 }
 
-EShapeRoom findShapeRoom(const b2Body& body, const b2Shape& shape, std::size_t perObject)
+SShapeBounds::SShapeBounds(const SClientLimits& limits)
+	: perObject(limits.size(EL_SHAPES_PER_OBJECT))
+	, perLevelObject(limits.size(EL_LEVEL_OBJECT_SHAPES))
+	, world(limits.size(EL_WORLD_SHAPES))
+	, stacked(limits.size(EL_STACKED_SHAPES))
 {
-	// A level's object may hold as many shapes as the world, whose proxies
-	// count them while the body is enabled: counting its shapes again at
-	// each one a level adds would cost the square of their number.
-	const bool worldCounts = perObject >= MAX_WORLD_SHAPES && body.IsEnabled();
-	if (!worldCounts && countShapes(body, perObject) >= perObject)
-		return ESR_OBJECT_FULL;
-	const std::size_t proxies = static_cast<std::size_t>(body.GetWorld()->GetProxyCount());
-	return proxies + static_cast<std::size_t>(shape.GetChildCount()) > MAX_WORLD_SHAPES ? ESR_WORLD_FULL : ESR_FITS;
 }
 
-bool isShapePiled(const b2Fixture& fixture)
+std::size_t SShapeBounds::perBody(EShapeOwner owner) const
+{
+	switch (owner)
+	{
+	case ESO_OBJECT:
+		return perObject;
+	case ESO_LEVEL_OBJECT:
+		return perLevelObject;
+	default:
+		return world;
+	}
+}
+
+SShapeRoom findShapeRoom(const b2Body& body, const b2Shape& shape, EShapeOwner owner, const SShapeBounds& bounds)
+{
+	// A tile map may hold as many shapes as the world, whose proxies count
+	// them while the body is enabled: counting its shapes again at each one
+	// a level adds would cost the square of their number.
+	const std::size_t perBody = bounds.perBody(owner);
+	const bool worldCounts = owner == ESO_TILE_MAP && body.IsEnabled();
+	if (!worldCounts && countShapes(body, perBody) >= perBody)
+		return {ESR_OBJECT_FULL, perBody};
+	const std::size_t proxies = static_cast<std::size_t>(body.GetWorld()->GetProxyCount());
+	if (!fitsWithin(proxies, static_cast<std::size_t>(shape.GetChildCount()), bounds.world))
+		return {ESR_WORLD_FULL, bounds.world};
+	return {};
+}
+
+bool isShapePiled(const b2Fixture& fixture, std::size_t stacked)
 {
 	const b2Body& body = *fixture.GetBody();
 	const b2Shape& shape = *fixture.GetShape();
@@ -65,7 +91,7 @@ bool isShapePiled(const b2Fixture& fixture)
 	{
 		b2AABB box;
 		shape.ComputeAABB(&box, body.GetTransform(), child);
-		if (countShapesAt(*body.GetWorld(), box, &body, MAX_STACKED_SHAPES + 1) > MAX_STACKED_SHAPES)
+		if (countShapesAt(*body.GetWorld(), box, &body, stacked + 1) > stacked)
 			return true;
 	}
 	return false;

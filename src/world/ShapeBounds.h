@@ -1,15 +1,15 @@
 #pragma once
 // How many collision shapes the physics world takes, whoever adds them: a
 // server, a level or a script. Every shape costs the broad phase each step,
-// and shapes piled in one place cost the square of their number: Box2D pairs
-// each shape it has not placed yet with every one it overlaps before it
-// looks at whether the two can collide at all (16,000 circles on one spot
-// took 12 s and 1.8 GB in the next step). Objects start at the origin and
-// take their places only as the world syncs them, so a pile is looked for
-// where Box2D meets it, as the world steps (CPhysicsManager). The bounds lie
-// far beyond any game; each path refuses in its own words.
+// and shapes piled in one place cost the square of their number. Objects
+// start at the origin and take their places only as the world syncs them,
+// so a pile is looked for where Box2D meets it, as the world steps
+// (CPhysicsManager). The bounds are rows of the ledger (base/Limits.h); each
+// path refuses in its own words.
 
 #include <cstddef>
+
+#include "base/ClientLimits.h"
 
 class b2Body;
 class b2Fixture;
@@ -19,16 +19,31 @@ struct b2AABB;
 
 namespace orv {
 
-//! Shapes a server or a script gives one object. A level's tile map makes
-//! more of its own and has only the world's bound.
-const std::size_t MAX_SHAPES_PER_OBJECT = 256;
-//! Fixtures in the physics world, whoever made them.
-const std::size_t MAX_WORLD_SHAPES = 65536;
-//! Fixtures of other bodies that a shape placed or moved may lie on.
-const std::size_t MAX_STACKED_SHAPES = 1024;
-//! Contacts in the physics world (ContactBound.h): each is about 230 bytes
-//! and looked at every step, and one that touches is solved as well.
-const std::size_t MAX_WORLD_CONTACTS = 65536;
+//! Whose a new shape is: each owner has its own bound on one body's shapes.
+enum EShapeOwner
+{
+	//! A script or the server gives it to an object.
+	ESO_OBJECT = 0,
+	//! A level writes it for an object.
+	ESO_LEVEL_OBJECT,
+	//! A tile map's blocking tiles: side by side, within the world's bound only.
+	ESO_TILE_MAP
+};
+
+//! The world's bounds on shapes, of the limits the world was made with.
+struct SShapeBounds
+{
+	explicit SShapeBounds(const SClientLimits& limits);
+
+	//! Shapes one body of the owner may have; the world's for a tile map.
+	std::size_t perBody(EShapeOwner owner) const;
+
+	std::size_t perObject;
+	std::size_t perLevelObject;
+	std::size_t world;
+	//! Fixtures of other bodies that a shape placed or moved may lie on.
+	std::size_t stacked;
+};
 
 //! Which bound a new shape would pass.
 enum EShapeRoom
@@ -38,18 +53,25 @@ enum EShapeRoom
 	ESR_WORLD_FULL
 };
 
+//! The bound a new shape would pass, and its value (0 when it fits).
+struct SShapeRoom
+{
+	EShapeRoom room = ESR_FITS;
+	std::size_t limit = 0;
+};
+
 //! The body's fixtures, counted up to `limit`.
 std::size_t countShapes(const b2Body& body, std::size_t limit);
 
 //! Fixtures of bodies other than `self` whose boxes overlap `box`, counted up to `limit`.
 std::size_t countShapesAt(const b2World& world, const b2AABB& box, const b2Body* self, std::size_t limit);
 
-//! Whether one more shape fits on the body: fewer than `perObject` shapes on
-//! it and room in the world.
-EShapeRoom findShapeRoom(const b2Body& body, const b2Shape& shape, std::size_t perObject);
+//! Whether one more shape of the owner fits on the body: fewer shapes on it
+//! than the owner's bound, and room in the world.
+SShapeRoom findShapeRoom(const b2Body& body, const b2Shape& shape, EShapeOwner owner, const SShapeBounds& bounds);
 
-//! Whether the fixture, where its body stands, lies on more than
-//! MAX_STACKED_SHAPES fixtures of other bodies.
-bool isShapePiled(const b2Fixture& fixture);
+//! Whether the fixture, where its body stands, lies on more than `stacked`
+//! fixtures of other bodies.
+bool isShapePiled(const b2Fixture& fixture, std::size_t stacked);
 
 } // namespace orv

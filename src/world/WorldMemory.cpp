@@ -1,21 +1,17 @@
 #include "world/WorldMemory.h"
 
-#include <string>
-
-#include "base/Refusal.h"
 #include "world/CAttributeList.h"
 
 namespace orv {
 
-CMemoryBound& getWorldMemory()
+std::shared_ptr<CBound> makeWorldMemory(const SClientLimits& limits)
 {
-	static CMemoryBound bound(DEFAULT_WORLD_MEMORY_LIMIT);
-	return bound;
+	return std::make_shared<CBound>(limits[EL_WORLD_MEMORY_BYTES], "core", "content: objects");
 }
 
 std::size_t attributeHeldBytes(const irr::core::ustring16& name, const irr::core::ustring16& text)
 {
-	return WORLD_ATTRIBUTE_BYTES + (name.size_raw() + text.size_raw()) * sizeof(char16_t);
+	return limitOf(EL_WORLD_ATTRIBUTE_BYTES) + (name.size_raw() + text.size_raw()) * sizeof(char16_t);
 }
 
 std::size_t attributeHeldBytes(const SAttribute& attribute)
@@ -32,11 +28,10 @@ std::size_t attributeCopyBytes(const CAttributeList& list)
 	return bytes;
 }
 
-void reportWorldMemoryFull(const char* what)
+std::string worldMemoryFullLine(const CBound& bound, const std::string& what)
 {
-	reportRefusalOnce("core", "content: objects",
-		"Objects and tile maps hold all the memory they may (" + std::to_string(getWorldMemory().getLimit() >> 20) +
-			" MiB); " + what + " and what comes after are refused.");
+	return "Objects and tile maps hold all the memory they may (" + std::to_string(bound.getLimit() >> 20) + " MiB); " +
+		what + " and what comes after are refused.";
 }
 
 } // namespace orv

@@ -2,7 +2,7 @@
 // of the world's objects and tile maps or of all animations: what is past
 // the bound is refused with one line, the game plays on, and a new game
 // starts with nothing held. Each test sets a small bound to reach it with
-// a small package.
+// a small package: the world's in the limits the engine is made with.
 
 #include <functional>
 #include <string>
@@ -32,6 +32,8 @@ namespace orv {
 namespace {
 
 const size_t PICTURE_BYTES = 64 * 64 * 4;
+const size_t OBJECT_BYTES = limitOf(EL_WORLD_OBJECT_BYTES);
+const size_t CLASS_BYTES = limitOf(EL_WORLD_CLASS_BYTES);
 
 // The client script loads the package's level and counts the frames it sees.
 const char* const CLIENT_SCRIPT = "int frames = 0;\n"
@@ -80,7 +82,6 @@ protected:
 		setLogger(nullptr);
 		getImageMemory().setLimit(DEFAULT_IMAGE_MEMORY_LIMIT);
 		getSoundMemory().setLimit(DEFAULT_SOUND_MEMORY_LIMIT);
-		getWorldMemory().setLimit(DEFAULT_WORLD_MEMORY_LIMIT);
 		setAnimationMemoryLimit(DEFAULT_ANIMATION_MEMORY_LIMIT);
 	}
 
@@ -97,7 +98,7 @@ protected:
 		};
 		for (const auto& file : packageFiles)
 			files["package/Heavy/" + file.first] = file.second;
-		sandbox.reset(new test::CEngineSandbox(files));
+		sandbox.reset(new test::CEngineSandbox(files, test::SSandboxLinks(), limits));
 		ASSERT_TRUE(sandbox->started());
 		select(screen().PackageList, 0);
 		click(screen().PlayButton);
@@ -128,8 +129,11 @@ protected:
 	}
 
 	size_t objectCount() const { return CObjectManager::getInstance()->getSceneObjects().size(); }
+	static const CBound& worldMemory() { return CObjectManager::getInstance()->getWorldMemory(); }
 
 	test::CRecordingLogger logger;
+	//! What the engine of the next play() is made with.
+	SClientLimits limits;
 };
 
 TEST_F(ContentTotalsTest, PicturesPastTheirTotalGetNoTextures)
@@ -183,7 +187,7 @@ TEST_F(ContentTotalsTest, ObjectsAndTilesPastTheirTotalAreNotMade)
 {
 	// Room for the classes "blank" and "", three plain objects and a little
 	// more: not for a 256 x 64 map.
-	getWorldMemory().setLimit(2 * WORLD_CLASS_BYTES + 3 * WORLD_OBJECT_BYTES + 1000);
+	limits.set(EL_WORLD_MEMORY_BYTES, 2 * CLASS_BYTES + 3 * OBJECT_BYTES + 1000);
 	const std::string map = "<object type=\"tiled\"><tileset tile_w=\"8\" tile_h=\"8\" file=\"none.png\"/>"
 							"<tiledata width=\"256\" height=\"64\">" +
 		std::string(256 * 64 * 2, 'A') + "</tiledata></object>";
@@ -195,14 +199,14 @@ TEST_F(ContentTotalsTest, ObjectsAndTilesPastTheirTotalAreNotMade)
 	ASSERT_EQ(tiled->getType(), ESOT_TILED);
 	EXPECT_TRUE(tiled->getTiles().empty());
 	EXPECT_EQ(tiled->getColumns(), 0u);
-	EXPECT_EQ(getWorldMemory().getHeld(), 2 * WORLD_CLASS_BYTES + 3 * WORLD_OBJECT_BYTES);
+	EXPECT_EQ(worldMemory().getHeld(), 2 * CLASS_BYTES + 3 * OBJECT_BYTES);
 	EXPECT_EQ(countRefusals("content: objects"), 4u) << "the tiles and three objects";
 	EXPECT_EQ(lines("core: Objects and tile maps hold all the memory they may"), 1u);
 	expectThePlayGoesOn();
 
 	// A new game holds only its class "blank".
 	engine().resetSession();
-	EXPECT_EQ(getWorldMemory().getHeld(), WORLD_CLASS_BYTES);
+	EXPECT_EQ(worldMemory().getHeld(), CLASS_BYTES);
 }
 
 TEST_F(ContentTotalsTest, AnObjectCountsTheAttributesItCopiesFromItsClass)
@@ -219,8 +223,9 @@ TEST_F(ContentTotalsTest, AnObjectCountsTheAttributesItCopiesFromItsClass)
 	size_t copies = 0;
 	for (int i = 0; i < 100; ++i)
 		copies += attributeHeldBytes(irr::core::ustring16(("a" + std::to_string(i)).c_str()), irr::core::ustring16());
-	EXPECT_EQ(copies, 100 * WORLD_ATTRIBUTE_BYTES + 2 * (10 * 2 + 90 * 3)) << "the record and the name's characters";
-	EXPECT_EQ(getWorldMemory().getHeld(), 2 * WORLD_CLASS_BYTES + WORLD_OBJECT_BYTES + copies);
+	EXPECT_EQ(copies, 100 * limitOf(EL_WORLD_ATTRIBUTE_BYTES) + 2 * (10 * 2 + 90 * 3))
+		<< "the record and the name's characters";
+	EXPECT_EQ(worldMemory().getHeld(), 2 * CLASS_BYTES + OBJECT_BYTES + copies);
 }
 
 TEST_F(ContentTotalsTest, AClassTextIsChargedToEveryObjectThatCopiesIt)
@@ -228,9 +233,9 @@ TEST_F(ContentTotalsTest, AClassTextIsChargedToEveryObjectThatCopiesIt)
 	// Each object of the class holds its own copy of the text: without it the
 	// total would let 65536 objects copy a text of megabytes each.
 	const std::string text(60000, 'x');
-	const size_t copy = WORLD_OBJECT_BYTES +
+	const size_t copy = OBJECT_BYTES +
 		attributeHeldBytes(irr::core::ustring16("t"), irr::core::ustring16(text.c_str()));
-	getWorldMemory().setLimit(2 * WORLD_CLASS_BYTES + 3 * copy + 1000);
+	limits.set(EL_WORLD_MEMORY_BYTES, 2 * CLASS_BYTES + 3 * copy + 1000);
 	std::string objectsOfIt;
 	for (int i = 0; i < 5; ++i)
 		objectsOfIt += "<object class=\"texty\"/>";
@@ -241,7 +246,7 @@ TEST_F(ContentTotalsTest, AClassTextIsChargedToEveryObjectThatCopiesIt)
 		{"level.xml", level(objectsOfIt)}});
 
 	EXPECT_EQ(objectCount(), 3u);
-	EXPECT_EQ(getWorldMemory().getHeld(), 2 * WORLD_CLASS_BYTES + 3 * copy);
+	EXPECT_EQ(worldMemory().getHeld(), 2 * CLASS_BYTES + 3 * copy);
 	EXPECT_EQ(lines("core: Objects and tile maps hold all the memory they may"), 1u);
 	expectThePlayGoesOn();
 }
@@ -294,9 +299,11 @@ private:
 
 TEST_F(ScriptContentTotalsTest, ObjectsAScriptMakesPastTheWorldsTotalAreRefused)
 {
+	// The game holds its class "blank", and room for two objects more.
+	limits.set(EL_WORLD_MEMORY_BYTES, CLASS_BYTES + 2 * OBJECT_BYTES + 1000);
 	playTheScript();
+	ASSERT_EQ(worldMemory().getHeld(), CLASS_BYTES);
 	const size_t objectsBefore = objectCount();
-	getWorldMemory().setLimit(getWorldMemory().getHeld() + 2 * WORLD_OBJECT_BYTES + 1000);
 	call("void makeObjects()");
 
 	EXPECT_EQ(global("made"), 2);
@@ -308,12 +315,15 @@ TEST_F(ScriptContentTotalsTest, ObjectsAScriptMakesPastTheWorldsTotalAreRefused)
 
 TEST_F(ScriptContentTotalsTest, AttributesAScriptSetsAreChargedToTheWorldsTotal)
 {
-	playTheScript();
-	call("void keepOne()");
-	const size_t held = getWorldMemory().getHeld();
+	// The class "blank", the object kept, and room for a text of 100
+	// characters and a little more.
+	const size_t held = CLASS_BYTES + OBJECT_BYTES;
 	const size_t text100 = attributeHeldBytes(
 		irr::core::ustring16("a"), irr::core::ustring16(std::string(100, 'x').c_str()));
-	getWorldMemory().setLimit(held + text100 + 100);
+	limits.set(EL_WORLD_MEMORY_BYTES, held + text100 + 100);
+	playTheScript();
+	call("void keepOne()");
+	ASSERT_EQ(worldMemory().getHeld(), held);
 
 	struct Case
 	{
@@ -353,7 +363,7 @@ TEST_F(ScriptContentTotalsTest, AttributesAScriptSetsAreChargedToTheWorldsTotal)
 		ASSERT_NE(a, nullptr);
 		EXPECT_EQ(a->textValue.size(), c.textLength);
 		EXPECT_EQ(attributes.findByName(irr::core::ustring16("b")) != nullptr, c.hasB);
-		EXPECT_LE(getWorldMemory().getHeld(), getWorldMemory().getLimit());
+		EXPECT_LE(worldMemory().getHeld(), worldMemory().getLimit());
 		EXPECT_EQ(countRefusals("content: objects"), c.refusals);
 	}
 	EXPECT_EQ(lines("core: Objects and tile maps hold all the memory they may"), 1u);
@@ -362,7 +372,7 @@ TEST_F(ScriptContentTotalsTest, AttributesAScriptSetsAreChargedToTheWorldsTotal)
 	// The object gives back all it took when it goes: a new game holds only
 	// its class "blank".
 	engine().resetSession();
-	EXPECT_EQ(getWorldMemory().getHeld(), WORLD_CLASS_BYTES);
+	EXPECT_EQ(worldMemory().getHeld(), CLASS_BYTES);
 }
 
 TEST_F(ContentTotalsTest, AnimationsPastTheirTotalDropFrames)

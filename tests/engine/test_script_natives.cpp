@@ -171,13 +171,13 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 			"SceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);"
 			"for (int i = 0; i < 300; ++i) o.Physics.add_collision_circle(0.25, vector2df(1000, 100));",
 			"has 256 collision shapes, the most one object takes.", false,
-			[] { EXPECT_EQ(shapesAt(16000, 1600), MAX_SHAPES_PER_OBJECT); }},
+			[] { EXPECT_EQ(shapesAt(16000, 1600), limitOf(EL_SHAPES_PER_OBJECT)); }},
 		{"shapes piled in one place",
 			"for (int i = 0; i < 1100; ++i) "
 			"Engine.create_sceneobject(\"\", ESOT_DEFAULT).Physics.add_collision_circle(0.25, vector2df(-1000, 0));",
 			"core: Collision shapes that lie on more than 1024 shapes of other objects in one place are taken away "
 			"as the world steps.",
-			false, [] { EXPECT_EQ(shapesAt(-16000, 0), MAX_STACKED_SHAPES + 1); }},
+			false, [] { EXPECT_EQ(shapesAt(-16000, 0), limitOf(EL_STACKED_SHAPES) + 1); }},
 		{"shapes made in one place and moved apart",
 			"for (int i = 0; i < 1100; ++i) { SceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);"
 			"o.Physics.add_collision_circle(0.25, vector2df(-2000, 0)); o.Position = vector3df(i * 16, 0, 0); }",

@@ -61,8 +61,8 @@ TEST_F(LevelTest, ShapesPastTheWorldsBoundsAreSkippedWithOneLine)
 	const Case cases[] = {
 		{"many objects in their places", [] {}, objectsInARow(1100), 1100, nullptr},
 		// Each would be paired with every other as the world steps.
-		{"one object of many shapes on one spot", [] {}, objectsWithCircles(1, 2000, "0 0"), MAX_STACKED_SHAPES,
-			"collision shapes past the object's 1024 are skipped."},
+		{"one object of many shapes on one spot", [] {}, objectsWithCircles(1, 2000, "0 0"),
+			limitOf(EL_LEVEL_OBJECT_SHAPES), "collision shapes past the object's 1024 are skipped."},
 		{"a world nearly full",
 			[&filler] {
 				CPhysicsManager* physics = CPhysicsManager::getInstance();
@@ -73,10 +73,11 @@ TEST_F(LevelTest, ShapesPastTheWorldsBoundsAreSkippedWithOneLine)
 				circle.m_radius = 0.25f;
 				b2FixtureDef fixture;
 				fixture.shape = &circle;
-				for (std::size_t i = 0; i < MAX_WORLD_SHAPES - 4; ++i)
+				for (std::size_t i = 0; i < limitOf(EL_WORLD_SHAPES) - 4; ++i)
 					physics->createFixture(filler, fixture);
 			},
-			objectsWithCircles(2, 5, "40 0"), MAX_WORLD_SHAPES, "collision shapes past the world's 65536 are skipped."},
+			objectsWithCircles(2, 5, "40 0"), limitOf(EL_WORLD_SHAPES),
+			"collision shapes past the world's 65536 are skipped."},
 	};
 	for (const Case& c : cases)
 	{

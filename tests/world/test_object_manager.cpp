@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
+#include "base/Refusal.h"
+
 #include "script/CScriptModule.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
@@ -152,6 +157,63 @@ TEST_F(ObjectManagerTest, TheManagersEndLetsHeldObjectsLiveWithoutTheirClass)
 	EXPECT_EQ(held->getObjectClass(), nullptr);
 	EXPECT_TRUE(held->drop());
 	EXPECT_EQ(bodies(), 0);
+}
+
+// The world's memory is a bound of the limits the manager is made with;
+// what an object holds goes back as it goes, also when a script held it
+// past the manager's end.
+TEST_F(ObjectManagerTest, TheWorldsMemoryIsOfTheLimitsTheManagerIsMadeWith)
+{
+	const irr::u64 object = limitOf(EL_WORLD_OBJECT_BYTES);
+	const irr::u64 classBytes = limitOf(EL_WORLD_CLASS_BYTES);
+	forgetRefusals();
+	objects = CObjectManager::createInstance(
+		SClientLimits().set(EL_WORLD_MEMORY_BYTES, classBytes + 2 * object + object / 2));
+	ASSERT_NE(objects->getObjectClass(nullptr, "blank"), nullptr);
+	struct Case
+	{
+		const char* step;
+		std::function<void()> run;
+		irr::u64 held;
+		unsigned long refusals;
+	};
+	CSceneObject* held = nullptr;
+	const Case cases[] = {
+		{"two objects fit",
+			[&] {
+				ASSERT_NE(objects->createSceneObject(1, 3, ""), nullptr);
+				ASSERT_NE(objects->createSceneObject(2, 0, ""), nullptr);
+			},
+			classBytes + 2 * object, 0},
+		{"a third does not", [&] { EXPECT_EQ(objects->createSceneObject(3, 0, ""), nullptr); }, classBytes + 2 * object,
+			1},
+		{"a map's tiles take the rest",
+			[&] {
+				EXPECT_TRUE(static_cast<CTiledSceneObject*>(objects->getSceneObject(1))
+								->setTiles(std::vector<irr::u8>(object / 2, 0)));
+			},
+			classBytes + 2 * object + object / 2, 1},
+		{"one removed gives its part back", [&] { EXPECT_TRUE(objects->remove(2)); }, classBytes + object + object / 2,
+			1},
+		{"a script holds the map past the manager",
+			[&] {
+				held = objects->getSceneObject(1);
+				held->grab();
+				CObjectManager::destroyInstance();
+				EXPECT_TRUE(static_cast<CTiledSceneObject*>(held)->setTiles(std::vector<irr::u8>(2, 0)));
+				EXPECT_TRUE(held->drop());
+				objects = CObjectManager::getInstance();
+			},
+			0, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.step);
+		c.run();
+		EXPECT_EQ(objects->getWorldMemory().getHeld(), c.held);
+		EXPECT_EQ(countRefusals("content: objects"), c.refusals);
+	}
+	forgetRefusals();
 }
 
 TEST_F(ObjectManagerTest, AnObjectOutlivingTheWorldEndsWithoutMakingOne)

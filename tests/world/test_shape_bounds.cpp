@@ -81,43 +81,64 @@ protected:
 
 TEST_F(ShapeBounds, EachBoundRefusesTheShapePastIt)
 {
+	const SShapeBounds bounds = physics->getShapeBounds();
+	const std::size_t perObject = bounds.perObject;
+	const std::size_t world = bounds.world;
 	struct Case
 	{
 		const char* name;
 		std::function<void()> build;
-		std::size_t perObject;
+		EShapeOwner owner;
 		EShapeRoom room;
+		std::size_t limit;
 	};
 	const Case cases[] = {
 		{"an object's last shape",
-			[this] {
-				addCircles(body({0, 0}), MAX_SHAPES_PER_OBJECT - 1);
+			[&] {
+				addCircles(body({0, 0}), perObject - 1);
 			},
-			MAX_SHAPES_PER_OBJECT, ESR_FITS},
+			ESO_OBJECT, ESR_FITS, 0},
 		{"one past an object's shapes",
-			[this] {
-				addCircles(body({0, 0}), MAX_SHAPES_PER_OBJECT);
+			[&] {
+				addCircles(body({0, 0}), perObject);
 			},
-			MAX_SHAPES_PER_OBJECT, ESR_OBJECT_FULL},
-		{"a level's object of many shapes",
-			[this] {
-				addCircles(body({0, 0}), 2 * MAX_SHAPES_PER_OBJECT);
+			ESO_OBJECT, ESR_OBJECT_FULL, perObject},
+		{"a level's object of more shapes than a script's",
+			[&] {
+				addCircles(body({0, 0}), perObject);
 			},
-			MAX_WORLD_SHAPES, ESR_FITS},
+			ESO_LEVEL_OBJECT, ESR_FITS, 0},
+		{"one past a level object's shapes",
+			[&] {
+				addCircles(body({0, 0}), bounds.perLevelObject);
+			},
+			ESO_LEVEL_OBJECT, ESR_OBJECT_FULL, bounds.perLevelObject},
+		{"a tile map of more shapes than a level object's",
+			[&] {
+				addCircles(body({0, 0}), 2 * bounds.perLevelObject);
+			},
+			ESO_TILE_MAP, ESR_FITS, 0},
 		{"the world's last shape",
-			[this] {
-				for (std::size_t i = 0; i < MAX_WORLD_SHAPES / MAX_SHAPES_PER_OBJECT; ++i)
-					addCircles(body({static_cast<float>(i) * 4.0f, 0}), MAX_SHAPES_PER_OBJECT - (i == 0));
+			[&] {
+				for (std::size_t i = 0; i < world / perObject; ++i)
+					addCircles(body({static_cast<float>(i) * 4.0f, 0}), perObject - (i == 0));
 				body({-100, 0});
 			},
-			MAX_SHAPES_PER_OBJECT, ESR_FITS},
+			ESO_OBJECT, ESR_FITS, 0},
 		{"a full world",
-			[this] {
-				for (std::size_t i = 0; i < MAX_WORLD_SHAPES / MAX_SHAPES_PER_OBJECT; ++i)
-					addCircles(body({static_cast<float>(i) * 4.0f, 0}), MAX_SHAPES_PER_OBJECT);
+			[&] {
+				for (std::size_t i = 0; i < world / perObject; ++i)
+					addCircles(body({static_cast<float>(i) * 4.0f, 0}), perObject);
 				body({-100, 0});
 			},
-			MAX_SHAPES_PER_OBJECT, ESR_WORLD_FULL},
+			ESO_OBJECT, ESR_WORLD_FULL, world},
+		{"a full world for a tile map",
+			[&] {
+				for (std::size_t i = 0; i < world / perObject; ++i)
+					addCircles(body({static_cast<float>(i) * 4.0f, 0}), perObject);
+				body({-100, 0});
+			},
+			ESO_TILE_MAP, ESR_WORLD_FULL, world},
 	};
 	for (const Case& c : cases)
 	{
@@ -125,8 +146,52 @@ TEST_F(ShapeBounds, EachBoundRefusesTheShapePastIt)
 		bodies.clear();
 		physics.reset(new CPhysicsManager());
 		c.build();
-		EXPECT_EQ(findShapeRoom(**bodies.back(), circle(), c.perObject), c.room);
+		const SShapeRoom room = findShapeRoom(**bodies.back(), circle(), c.owner, physics->getShapeBounds());
+		EXPECT_EQ(room.room, c.room);
+		EXPECT_EQ(room.limit, c.limit);
 	}
+}
+
+// The world keeps to the limits it is made with, not to the ledger's own.
+TEST_F(ShapeBounds, TheWorldKeepsToTheLimitsItIsMadeWith)
+{
+	SClientLimits limits;
+	limits.set(EL_SHAPES_PER_OBJECT, 3)
+		.set(EL_LEVEL_OBJECT_SHAPES, 5)
+		.set(EL_WORLD_SHAPES, 8)
+		.set(EL_STACKED_SHAPES, 2);
+	struct Case
+	{
+		EShapeOwner owner;
+		std::size_t shapes; // on the body already
+		EShapeRoom room;
+	};
+	const Case cases[] = {
+		{ESO_OBJECT, 2, ESR_FITS},
+		{ESO_OBJECT, 3, ESR_OBJECT_FULL},
+		{ESO_LEVEL_OBJECT, 4, ESR_FITS},
+		{ESO_LEVEL_OBJECT, 5, ESR_OBJECT_FULL},
+		{ESO_TILE_MAP, 7, ESR_FITS},
+		{ESO_TILE_MAP, 8, ESR_WORLD_FULL},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(testing::Message() << c.owner << " " << c.shapes);
+		bodies.clear();
+		physics.reset(new CPhysicsManager(limits));
+		addCircles(body({0, 0}), c.shapes);
+		EXPECT_EQ(findShapeRoom(**bodies.back(), circle(), c.owner, physics->getShapeBounds()).room, c.room);
+	}
+
+	// Three bodies on one spot: each lies on two others, the most a place takes.
+	bodies.clear();
+	physics.reset(new CPhysicsManager(limits));
+	pile({0, 0}, 4);
+	physics->update(0.02f);
+	EXPECT_EQ(physics->getWorld()->GetProxyCount(), 3);
+	EXPECT_EQ(linesWith("Collision shapes that lie on more than 2 shapes of other objects in one place are taken "
+						"away as the world steps."),
+		1u);
 }
 
 // Objects start at the origin and take their places as the world syncs
@@ -135,7 +200,8 @@ TEST_F(ShapeBounds, EachBoundRefusesTheShapePastIt)
 // others goes, the shapes placed last staying.
 TEST_F(ShapeBounds, ShapesPiledInOnePlaceAreTakenAwayAsTheWorldSteps)
 {
-	const std::size_t many = MAX_STACKED_SHAPES + 100;
+	const std::size_t stacked = physics->getShapeBounds().stacked;
+	const std::size_t many = stacked + 100;
 	struct Case
 	{
 		const char* name;
@@ -145,36 +211,36 @@ TEST_F(ShapeBounds, ShapesPiledInOnePlaceAreTakenAwayAsTheWorldSteps)
 	};
 	const Case cases[] = {
 		{"bodies piled on one spot",
-			[this] {
+			[&] {
 				pile({0, 0}, many);
 			},
-			MAX_STACKED_SHAPES + 1, true},
+			stacked + 1, true},
 		{"as many as a place takes",
-			[this] {
-				pile({0, 0}, MAX_STACKED_SHAPES + 1);
+			[&] {
+				pile({0, 0}, stacked + 1);
 			},
-			MAX_STACKED_SHAPES + 1, false},
+			stacked + 1, false},
 		{"one body's own shapes",
-			[this] {
+			[&] {
 				addCircles(body({0, 0}), many);
 			},
 			many, false},
 		{"bodies made on one spot and moved apart before the step",
-			[this] {
+			[&] {
 				pile({0, 0}, many);
 				for (std::size_t i = 1; i < bodies.size(); ++i)
 					physics->setTransform(*bodies[i], b2Vec2(static_cast<float>(i), 0), 0.0f);
 			},
 			1, false},
 		{"bodies moved onto a pile",
-			[this] {
-				pile({0, 0}, MAX_STACKED_SHAPES);
+			[&] {
+				pile({0, 0}, stacked);
 				physics->update(0.02f);
 				pile({50, 0}, 100);
-				for (std::size_t i = MAX_STACKED_SHAPES; i < bodies.size(); ++i)
+				for (std::size_t i = stacked; i < bodies.size(); ++i)
 					physics->setTransform(*bodies[i], b2Vec2(0, 0), 0.0f);
 			},
-			MAX_STACKED_SHAPES + 1, true},
+			stacked + 1, true},
 	};
 	for (const Case& c : cases)
 	{
@@ -205,7 +271,7 @@ TEST_F(ShapeBounds, TheWorldsContactsAreBounded)
 	for (const std::unique_ptr<b2Body*>& made : bodies)
 		physics->setType(*made, b2_dynamicBody);
 	physics->update(0.02f);
-	EXPECT_EQ(static_cast<std::size_t>(physics->getWorld()->GetContactCount()), MAX_WORLD_CONTACTS);
+	EXPECT_EQ(static_cast<std::size_t>(physics->getWorld()->GetContactCount()), limitOf(EL_WORLD_CONTACTS));
 	EXPECT_EQ(
 		linesWith("Collision shapes that meet pass through each other while the world holds 65536 contacts."), 1u);
 }
@@ -217,15 +283,15 @@ TEST_F(ShapeBounds, ChangesThatWaitForTheWorldAreBounded)
 	std::size_t ran = 0;
 	physics->runWhenUnlocked([&] {
 		ASSERT_TRUE(physics->isLocked());
-		for (std::size_t i = 0; i < CPhysicsManager::MAX_QUEUED_CHANGES + 1000; ++i)
+		for (std::size_t i = 0; i < limitOf(EL_PHYSICS_QUEUED_CHANGES) + 1000; ++i)
 			physics->runWhenUnlocked([&ran] { ++ran; });
 	});
-	EXPECT_EQ(ran, CPhysicsManager::MAX_QUEUED_CHANGES);
+	EXPECT_EQ(ran, limitOf(EL_PHYSICS_QUEUED_CHANGES));
 	EXPECT_EQ(linesWith("A change to the physics world is refused: 65536 wait for the step to end already."), 1u);
 
 	// Once the world is free, changes are made again.
 	physics->runWhenUnlocked([&ran] { ++ran; });
-	EXPECT_EQ(ran, CPhysicsManager::MAX_QUEUED_CHANGES + 1);
+	EXPECT_EQ(ran, limitOf(EL_PHYSICS_QUEUED_CHANGES) + 1);
 }
 
 // Each change of a body walks its shapes: what waits is weighed by them, so a
@@ -239,7 +305,7 @@ TEST_F(ShapeBounds, ChangesThatWaitAreWeighedByTheShapesOfTheirBody)
 		for (std::size_t i = 0; i < asked; ++i)
 			physics->setFixedRotation(large, i % 2 == 0);
 	});
-	const std::size_t waited = CPhysicsManager::MAX_QUEUED_WORK / 1024;
+	const std::size_t waited = limitOf(EL_PHYSICS_QUEUED_WORK) / 1024;
 	EXPECT_EQ(countRefusals("script: physics work waiting"), asked - waited);
 	EXPECT_EQ(linesWith("the changes waiting for the step to end would walk more than 1048576 collision shapes"), 1u);
 }
