@@ -63,7 +63,7 @@ const char* const FALL =
 //! on included files.
 void writeIncludes(const fs::path& root)
 {
-	const irr::u32 depth = orv::CLevelLoader::MAX_NESTING + 4;
+	const irr::u32 depth = static_cast<irr::u32>(orv::limitOf(orv::EL_LEVEL_NESTING)) + 4;
 	for (irr::u32 i = 0; i < depth; ++i)
 	{
 		const std::string next = i + 1 < depth ? "deep" + std::to_string(i + 1) + ".xml" : "leaf.xml";

@@ -131,6 +131,14 @@ enum ELimit
 	// scene
 
 	// level
+	EL_LEVEL_NESTING,
+	EL_LEVEL_INCLUDES,
+	EL_MAP_TILES,
+	EL_LEVEL_BYTES_PER_LOAD,
+	EL_TILE_PIXELS,
+	EL_LEVEL_NAMED_WARNINGS,
+	EL_TEXT_LEVEL_FILE_BYTES,
+	EL_BLOCKING_TILES_FILE_BYTES,
 
 	// net
 	EL_SERVER_ERROR_SHOWN_CHARACTERS,
@@ -556,6 +564,39 @@ constexpr LimitLedger makeLimitLedger()
 		"Far beyond any content, small enough that masses and inertias stay finite in float with the largest "
 		"shapes."};
 
+	// level
+	r[EL_LEVEL_NESTING] = {"Levels read inside one another (includes, and levels loaded by scripts while one is "
+						   "read)",
+		16, ELU_COUNT, ELP_AUTHORS, "a level that includes itself is not read again",
+		"Each level read inside another holds its reader and the loader's calls until the inner one ends: a chain "
+		"of files each including the next would otherwise run the stack out. Deeper ones are refused."};
+	r[EL_LEVEL_INCLUDES] = {"Levels one level load reads in all (includes and their includes, repeats counted)", 256,
+		ELU_COUNT, ELP_AUTHORS, "the rest of the file still loads",
+		"A few files that each include the next several times would otherwise read billions: sixteen that each "
+		"include the next four times read 4^15."};
+	r[EL_MAP_TILES] = {"Map columns and rows", 4096, ELU_COUNT, ELP_AUTHORS,
+		"from 1; the tile data of a map past it is ignored",
+		"Sizes are checked before anything is made: the largest map holds 16,777,216 tiles, two bytes each, and "
+		"its level twice that of text."};
+	r[EL_LEVEL_BYTES_PER_LOAD] = {"Level text one level load reads in all (its includes and the levels its scripts "
+								  "load while it is read)",
+		2 * (2 * r[EL_MAP_TILES].value * r[EL_MAP_TILES].value), ELU_BYTES, ELP_AUTHORS,
+		"the file that would pass it and all after it are not read",
+		"Twice the text of the largest tile map (two characters a tile): a small package of well-packed files "
+		"read again and again would otherwise keep one load busy for an hour."};
+	r[EL_TILE_PIXELS] = {"Tile width and height", 1024, ELU_PIXELS, ELP_AUTHORS,
+		"from 1; the tileset of a tile past it is ignored",
+		"Sizes are checked before anything is made: a tile's size multiplies the map's into its composed "
+		"picture, and a tileset's cells are far smaller."};
+	r[EL_LEVEL_NAMED_WARNINGS] = {"Unknown elements and unread script files one level load names", 64, ELU_COUNT,
+		ELP_AUTHORS, "then one line says further ones are not named",
+		"Each is named once per file: a level of a million made-up element names would otherwise log a million "
+		"lines."};
+	r[EL_TEXT_LEVEL_FILE_BYTES] = {"Text level file", 16 * MiB, ELU_BYTES, ELP_AUTHORS, "larger ones are not read",
+		"A board with every kind of line is a few hundred kilobytes at most."};
+	r[EL_BLOCKING_TILES_FILE_BYTES] = {"Blocking-tiles file", 16 * MiB, ELU_BYTES, ELP_AUTHORS,
+		"larger ones are not read", "Every cell of a tileset fits in well under a megabyte."};
+
 	// net
 	r[EL_SERVER_ERROR_SHOWN_CHARACTERS] = {"Characters of a server's error text shown", 1000, ELU_CHARACTERS,
 		ELP_SERVERS, "its box shows the head, ending in \"...\"",
@@ -679,5 +720,16 @@ static_assert(1 + limitOf(EL_WORLD_SHAPES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "
 static_assert(limitOf(EL_PHYSICS_QUEUED_CHANGES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "changes within their work");
 // A scaling asked for while the world steps waits among the changes.
 static_assert(limitOf(EL_SHAPE_RESCALE_WORK) <= limitOf(EL_PHYSICS_QUEUED_WORK), "a scaling can wait");
+
+// level
+// The largest map's text (two characters a tile) is read by one load, and
+// its tiles (two bytes each) are held beside its object.
+static_assert(2 * limitOf(EL_MAP_TILES) * limitOf(EL_MAP_TILES) <= limitOf(EL_LEVEL_BYTES_PER_LOAD),
+	"one load reads the largest map");
+static_assert(2 * limitOf(EL_MAP_TILES) * limitOf(EL_MAP_TILES) + limitOf(EL_WORLD_OBJECT_BYTES) <=
+		limitOf(EL_WORLD_MEMORY_BYTES),
+	"the world holds the largest map");
+// Every level read inside another counts among the load's includes.
+static_assert(limitOf(EL_LEVEL_NESTING) <= limitOf(EL_LEVEL_INCLUDES), "the nesting can be reached");
 
 } // namespace orv

@@ -419,7 +419,8 @@ SBlockingShapes mergeBlockingTiles(u32 width, u32 height, std::vector<u8> cells)
 	return shapes;
 }
 
-void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path)
+void buildBlockingTiles(
+	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes)
 {
 	const std::vector<u8>& tiles = object.getTiles();
 	const u32 width = object.getColumns();
@@ -436,7 +437,7 @@ void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSys
 		return;
 
 	std::string text;
-	if (!readContentFile(fileSystem, path, text, MAX_BLOCKING_TILES_FILE_SIZE))
+	if (!readContentFile(fileSystem, path, text, maxFileBytes))
 		return;
 	const BlockingTileSet blocking = readBlockingTileSet(text.data(), text.size());
 	std::vector<u8> cells(static_cast<size_t>(width) * height);

@@ -24,9 +24,6 @@ namespace orv {
 
 class CTiledSceneObject;
 
-//! Larger files are not read: every cell of a tileset fits in well under a megabyte.
-const size_t MAX_BLOCKING_TILES_FILE_SIZE = 16u << 20;
-
 //! Whether each tileset cell blocks, indexed column * 256 + row.
 typedef std::vector<bool> BlockingTileSet;
 
@@ -66,9 +63,11 @@ SBlockingShapes mergeBlockingTiles(irr::u32 width, irr::u32 height, std::vector<
 
 //! Gives the tiled object's body the fixtures of the blocking-tiles file for
 //! its map, a tile measuring its tile size over the pixels per unit, the map
-//! centred on the body. A file that does not open or is empty adds nothing;
-//! tile bytes that are not two for each cell, a tile size of 0 or pixels per
-//! unit of 0 are refused with a warning on "xml".
-void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path);
+//! centred on the body. A file that does not open, is empty or holds more
+//! than `maxFileBytes` (EL_BLOCKING_TILES_FILE_BYTES) adds nothing; tile
+//! bytes that are not two for each cell, a tile size of 0 or pixels per unit
+//! of 0 are refused with a warning on "xml".
+void buildBlockingTiles(
+	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes);
 
 } // namespace orv

@@ -9,6 +9,7 @@
 #include <ITimer.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Bound.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
 #include "base/XmlReader.h"
@@ -23,6 +24,10 @@ namespace {
 CLevelLoader* levelLoaderInstance = nullptr;
 
 } // namespace
+
+CLevelLoader::CLevelLoader(const SClientLimits& limits) : Limits(limits)
+{
+}
 
 CLevelLoader* CLevelLoader::getInstance()
 {
@@ -64,16 +69,47 @@ void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::
 	const irr::io::path resolved = resolveContentPath(fileSystem, path);
 	irr::io::path fullPath = fileSystem->getAbsolutePath(resolved);
 	fileSystem->flattenFilename(fullPath);
+	if (!admitLevel(fullPath, name))
+		return;
+	Reader* reader = openLevel(resolved, name);
+	if (!reader)
+		return;
+
+	if (!Reading.empty())
+		++IncludedLevels;
+	// The code this load builds, its includes' and the levels its scripts
+	// load included, shares one budget.
+	const script::CScriptBuildGroup builds;
+	Reading.push_back({fullPath, name, {}});
+	const bool versionKnown = readLevel(*reader, name);
+	Reading.pop_back();
+	reader->drop();
+
+	if (!versionKnown)
+		log("level", "Level " + name + " is of an unknown version.", irr::ELL_INFORMATION);
+	else
+		log("level", "Level " + name + " loaded in " + std::to_string(now() - start) + "ms.", irr::ELL_INFORMATION);
+}
+
+bool CLevelLoader::admitLevel(const irr::io::path& fullPath, const std::string& name)
+{
 	// A level that includes itself, or loads itself from a script while it
 	// is read, would read on until the stack ran out.
 	const bool beingRead = std::any_of(
 		Reading.begin(), Reading.end(), [&](const SOpenLevel& open) { return open.fullPath == fullPath; });
 	if (beingRead)
-		return reportRefusal("level", "Level " + name + " is already being read; it is not read again inside itself.");
-	if (Reading.size() >= MAX_NESTING)
-		return reportRefusal("level",
-			"Level " + name + " is not read: levels are read at most " + std::to_string(MAX_NESTING) +
+	{
+		reportRefusal("level", "Level " + name + " is already being read; it is not read again inside itself.");
+		return false;
+	}
+	const irr::u64 nesting = Limits[EL_LEVEL_NESTING];
+	if (!fitsWithin(Reading.size(), 1, nesting))
+	{
+		reportRefusal("level",
+			"Level " + name + " is not read: levels are read at most " + std::to_string(nesting) +
 				" inside one another.");
+		return false;
+	}
 	if (Reading.empty())
 	{
 		IncludedLevels = 0;
@@ -82,68 +118,75 @@ void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::
 		BytesRefused = false;
 		Warned.clear();
 		WarningsCut = false;
+		return true;
 	}
-	else if (IncludedLevels >= MAX_INCLUDED_LEVELS)
+	const irr::u64 includes = Limits[EL_LEVEL_INCLUDES];
+	if (fitsWithin(IncludedLevels, 1, includes))
+		return true;
+	if (!IncludesRefused)
 	{
-		if (IncludesRefused)
-			return;
 		IncludesRefused = true;
-		return reportRefusal("level",
-			"Level " + name + " is not read: one level reads at most " + std::to_string(MAX_INCLUDED_LEVELS) +
+		reportRefusal("level",
+			"Level " + name + " is not read: one level reads at most " + std::to_string(includes) +
 				" others inside it.");
 	}
+	return false;
+}
 
+CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, const std::string& name)
+{
 	// Opening a packed file unpacks it whole: past the bound none is opened.
 	if (BytesRefused)
-		return;
+		return nullptr;
+	irr::io::IFileSystem* fileSystem = device->getFileSystem();
 	irr::io::IReadFile* file = fileSystem->createAndOpenFile(resolved);
 	if (file)
 	{
 		const irr::u64 bytes = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
-		if (bytes > MAX_LEVEL_BYTES_PER_LOAD - LevelBytesRead)
+		const irr::u64 bytesPerLoad = Limits[EL_LEVEL_BYTES_PER_LOAD];
+		if (!fitsWithin(LevelBytesRead, bytes, bytesPerLoad))
 		{
 			file->drop();
 			BytesRefused = true;
-			return reportRefusal("level",
-				"Level " + name + " is not read: one level reads at most " +
-					std::to_string(MAX_LEVEL_BYTES_PER_LOAD >> 20) + " MiB of level files, those inside it included.");
+			reportRefusal("level",
+				"Level " + name + " is not read: one level reads at most " + std::to_string(bytesPerLoad >> 20) +
+					" MiB of level files, those inside it included.");
+			return nullptr;
 		}
 		LevelBytesRead += bytes;
 	}
-	irr::io::IXMLReaderUTF8* reader = file ? createXmlReader(fileSystem, file) : nullptr;
+	Reader* reader = file ? createXmlReader(fileSystem, file) : nullptr;
 	if (file)
 		file->drop();
 	if (!reader)
-		return log("level", "Failed to open level for loading: " + name, irr::ELL_INFORMATION);
+		log("level", "Failed to open level for loading: " + name, irr::ELL_INFORMATION);
+	return reader;
+}
 
-	if (!Reading.empty())
-		++IncludedLevels;
-	// The code this load builds, its includes' and the levels its scripts
-	// load included, shares one budget.
-	const script::CScriptBuildGroup builds;
-	Reading.push_back({fullPath, name, {}});
-	bool versionRefused = false;
+bool CLevelLoader::readLevel(Reader& reader, const std::string& name)
+{
+	bool versionKnown = true;
 	bool levelElements = false;
-	while (!versionRefused && reader->read())
+	while (versionKnown && reader.read())
 	{
-		if (reader->getNodeType() != irr::io::EXN_ELEMENT)
+		if (reader.getNodeType() != irr::io::EXN_ELEMENT)
 			continue;
-		if (!isKnownElement(reader->getNodeName(), {"orvlevel", "sceneobjects", "include"}))
+		if (!isKnownElement(reader.getNodeName(), {"orvlevel", "sceneobjects", "include"}))
 			continue;
 		levelElements = true;
-		if (isElement(*reader, "orvlevel"))
+		if (isElement(reader, "orvlevel"))
 		{
-			versionRefused = reader->getAttributeValueAsInt("version") != 1;
+			versionKnown = reader.getAttributeValueAsInt("version") == 1;
 		}
-		else if (isElement(*reader, "sceneobjects"))
+		else if (isElement(reader, "sceneobjects"))
 		{
 			// An empty element has no end tag to stop at.
-			if (!reader->isEmptyElement())
-				loadSceneObjects(*reader);
+			if (!reader.isEmptyElement())
+				loadSceneObjects(reader);
 		}
-		else if (isElement(*reader, "include"))
+		else if (isElement(reader, "include"))
 		{
-			const char* included = attributeText(*reader, "file");
+			const char* included = attributeText(reader, "file");
 			// Relative to the working directory, like every content path.
 			if (included[0] != 0)
 				loadLevel(device, irr::core::ustring16(included));
@@ -154,13 +197,7 @@ void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::
 	if (!levelElements)
 		warnOncePerLoad("not a level",
 			"Level " + name + " is not an XML level: it has no <orvlevel> element, and nothing of it is made.");
-	Reading.pop_back();
-	reader->drop();
-
-	if (versionRefused)
-		log("level", "Level " + name + " is of an unknown version.", irr::ELL_INFORMATION);
-	else
-		log("level", "Level " + name + " loaded in " + std::to_string(now() - start) + "ms.", irr::ELL_INFORMATION);
+	return versionKnown;
 }
 
 void CLevelLoader::loadSceneObjects(Reader& reader)

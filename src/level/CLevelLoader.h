@@ -16,6 +16,7 @@
 #include <path.h>
 #include <vector2d.h>
 
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 
 class b2Shape;
@@ -41,27 +42,10 @@ public:
 	typedef void (*ObjectLoadedCallback)(CSceneObject* object);
 	typedef void (*ClassCreatedCallback)(CObjectClass* objectClass);
 
-	//! Level files read inside one another at most: includes, and levels a
-	//! script loads while another is read. Deeper ones are refused.
-	static const irr::u32 MAX_NESTING = 16;
-	//! Level files one load reads inside its first at most, repeats counted:
-	//! a few files that each include the next several times would otherwise
-	//! read billions. Further ones are refused with one warning.
-	static const irr::u32 MAX_INCLUDED_LEVELS = 256;
-	//! Bytes of level text one load reads, its first file and all it reads
-	//! inside it: a small package of well-packed files read again and again
-	//! would otherwise keep one load busy for an hour. Twice the text of the
-	//! largest tile map; a file that would pass it is refused with one
-	//! warning, and so are all after it.
-	static const irr::u64 MAX_LEVEL_BYTES_PER_LOAD = 64ull << 20;
-	//! Tile maps of more columns or rows are refused.
-	static const irr::s32 MAX_MAP_TILES = 4096;
-	//! Tiles wider or higher, in pixels, are refused.
-	static const irr::s32 MAX_TILE_PIXELS = 1024;
-	//! Names one load warns of at most (unknown elements, script files that
-	//! could not be read), each once per file: a level of a million made-up
-	//! element names would otherwise log a million lines.
-	static constexpr irr::u32 MAX_NAMED_WARNINGS = 64;
+	//! A loader within the limits: how deep and how much one load reads
+	//! (EL_LEVEL_NESTING, EL_LEVEL_INCLUDES, EL_LEVEL_BYTES_PER_LOAD), the
+	//! sizes of maps and tiles, the files it reads and the names it warns of.
+	explicit CLevelLoader(const SClientLimits& limits = SClientLimits());
 
 	//! Both may be null: a loader made outside the engine's start-up has none.
 	//! Called for each object at its end tag (after its children), to put it
@@ -75,8 +59,8 @@ public:
 
 	//! Reads the level file (a content path) and makes its objects, an
 	//! "include" reading the named level at that point. A file that does not
-	//! open, or one already being read, or one past MAX_NESTING or
-	//! MAX_INCLUDED_LEVELS, makes nothing; a file that stops early keeps what it made.
+	//! open, or one already being read, or one past the bounds of one load,
+	//! makes nothing; a file that stops early keeps what it made.
 	void loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::ustring16& path);
 
 	//! The record, made on first use.
@@ -99,6 +83,17 @@ private:
 		std::set<std::string, std::less<>> unknownElements;
 	};
 
+	//! Whether the file may be read now: not being read already, and within
+	//! the bounds of nesting and of the load's includes. A load that begins
+	//! with an empty stack starts its counts afresh.
+	bool admitLevel(const irr::io::path& fullPath, const std::string& name);
+	//! The file's reader, its bytes counted against the load's; null, said
+	//! where it is refused or cannot be opened.
+	Reader* openLevel(const irr::io::path& resolved, const std::string& name);
+	//! Reads the file's elements, and warns of one that has none a level
+	//! has; false when its version is unknown.
+	bool readLevel(Reader& reader, const std::string& name);
+
 	// The elements, each read from its start node up to its end tag. A
 	// reader that runs out first ends them all.
 	void loadSceneObjects(Reader& reader);
@@ -117,7 +112,7 @@ private:
 	void addFixture(CSceneObject& object, const b2Shape& shape) const;
 
 	//! Both sizes from 1 to the largest; otherwise a warning that the element is ignored.
-	bool isSizeAccepted(const CSceneObject& object, const char* what, irr::s32 width, irr::s32 height, irr::s32 largest,
+	bool isSizeAccepted(const CSceneObject& object, const char* what, irr::s32 width, irr::s32 height, irr::u64 largest,
 		const char* unit, const char* ignored) const;
 
 	void log(const char* channel, const std::string& message, irr::ELOG_LEVEL level) const;
@@ -129,14 +124,16 @@ private:
 	//! is ignored, once per name and file in one load.
 	bool isKnownElement(const char* name, std::initializer_list<const char*> known);
 	//! The warning, unless this load gave its key already or named
-	//! MAX_NAMED_WARNINGS things (which it says once).
+	//! EL_LEVEL_NAMED_WARNINGS things (which it says once).
 	void warnOncePerLoad(const std::string& key, const std::string& line);
 	irr::u32 now() const;
 
+	const SClientLimits Limits;
 	std::vector<SOpenLevel> Reading;
-	//! Of the load that began with an empty stack: files read inside it so
-	//! far, and whether the bound has been reported.
-	irr::u32 IncludedLevels = 0;
+	//! Of the load that began with an empty stack: files and bytes read
+	//! inside it so far, and whether each bound has been said; once the
+	//! bytes are, no further file is opened.
+	irr::u64 IncludedLevels = 0;
 	bool IncludesRefused = false;
 	irr::u64 LevelBytesRead = 0;
 	bool BytesRefused = false;

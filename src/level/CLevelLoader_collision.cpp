@@ -138,7 +138,8 @@ void CLevelLoader::loadBlockingTiles(Reader& reader, CSceneObject& object)
 		return reportRefusal("xml", "Error loading blocking_tiles: Scene object has no tile data.");
 	if (tiled.getColumns() == 0 || tiled.getRows() == 0)
 		return reportRefusal("xml", "Error loading blocking_tiles: Tile dimension has a value of 0.");
-	buildBlockingTiles(tiled, device->getFileSystem(), irr::core::ustring16(attributeText(reader, "file")));
+	buildBlockingTiles(tiled, device->getFileSystem(), irr::core::ustring16(attributeText(reader, "file")),
+		Limits.size(EL_BLOCKING_TILES_FILE_BYTES));
 }
 
 } // namespace orv

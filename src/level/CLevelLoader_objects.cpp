@@ -28,8 +28,6 @@ namespace orv {
 
 namespace {
 
-//! Scripts larger than this are not read.
-const size_t MAX_SCRIPT_FILE_SIZE = 16u << 20;
 const char* const SCRIPT_SECTION = "main";
 
 ESceneObjectType objectTypeOf(const char* text)
@@ -110,10 +108,10 @@ void CLevelLoader::warn(const CSceneObject& object, const std::string& message) 
 	reportRefusal("level", placeOf(object) + ": " + message);
 }
 
-bool CLevelLoader::isSizeAccepted(const CSceneObject& object, const char* what, s32 width, s32 height, s32 largest,
+bool CLevelLoader::isSizeAccepted(const CSceneObject& object, const char* what, s32 width, s32 height, irr::u64 largest,
 	const char* unit, const char* ignored) const
 {
-	if (width > 0 && width <= largest && height > 0 && height <= largest)
+	if (width > 0 && static_cast<irr::u64>(width) <= largest && height > 0 && static_cast<irr::u64>(height) <= largest)
 		return true;
 	warn(object,
 		std::string("a ") + what + " size of " + std::to_string(width) + " x " + std::to_string(height) + " " + unit +
@@ -198,7 +196,8 @@ bool CLevelLoader::loadSceneObject(Reader& reader, CSceneObject& object)
 			if (!tiled)
 				continue;
 			if (reader.isEmptyElement())
-				loadTextLevel(*tiled, device->getFileSystem(), ustring16(attributeText(reader, "file")));
+				loadTextLevel(*tiled, device->getFileSystem(), ustring16(attributeText(reader, "file")),
+					Limits.size(EL_TEXT_LEVEL_FILE_BYTES));
 			else
 				loadTileData(reader, *tiled);
 		}
@@ -258,7 +257,7 @@ void CLevelLoader::loadTileset(Reader& reader, CTiledSceneObject& object)
 {
 	const s32 width = reader.getAttributeValueAsInt("tile_w");
 	const s32 height = reader.getAttributeValueAsInt("tile_h");
-	if (!isSizeAccepted(object, "tile", width, height, MAX_TILE_PIXELS, "pixels", "tileset"))
+	if (!isSizeAccepted(object, "tile", width, height, Limits[EL_TILE_PIXELS], "pixels", "tileset"))
 		return;
 	object.setTileSize(static_cast<u32>(width), static_cast<u32>(height));
 	object.setTileset(ustring16(attributeText(reader, "file")));
@@ -268,7 +267,7 @@ void CLevelLoader::loadTileData(Reader& reader, CTiledSceneObject& object)
 {
 	const s32 width = reader.getAttributeValueAsInt("width");
 	const s32 height = reader.getAttributeValueAsInt("height");
-	if (!isSizeAccepted(object, "map", width, height, MAX_MAP_TILES, "tiles", "tile data"))
+	if (!isSizeAccepted(object, "map", width, height, Limits[EL_MAP_TILES], "tiles", "tile data"))
 		return;
 	bool warned = false;
 	while (reader.read())
@@ -314,10 +313,12 @@ void CLevelLoader::loadScriptFile(const CSceneObject& object, const ustring16& p
 	if (!module)
 		return;
 	const std::string name = path.toUTF8_std();
-	if (!readContentFile(device->getFileSystem(), path, code, MAX_SCRIPT_FILE_SIZE))
+	// Code past what one module may be could never build.
+	const std::size_t largest = Limits.size(EL_SCRIPT_SOURCE_BYTES);
+	if (!readContentFile(device->getFileSystem(), path, code, largest))
 		return warnOncePerLoad("script file " + name,
-			placeOf(object) + ": the script file " + name +
-				" could not be read (missing, empty or over 16 MiB); the object has no code from it.");
+			placeOf(object) + ": the script file " + name + " could not be read (missing, empty or over " +
+				std::to_string(largest >> 10) + " KiB); the object has no code from it.");
 	module->load(ustring16(code), SCRIPT_SECTION, name);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Bound.h"
 #include "base/Refusal.h"
 
 namespace orv {
@@ -18,7 +19,7 @@ bool CLevelLoader::isKnownElement(const char* name, std::initializer_list<const 
 	std::set<std::string, std::less<>>& unknown = Reading.back().unknownElements;
 	if (unknown.find(std::string_view(name)) != unknown.end())
 		return false;
-	if (unknown.size() < MAX_NAMED_WARNINGS)
+	if (unknown.size() < Limits.size(EL_LEVEL_NAMED_WARNINGS))
 		unknown.emplace(name);
 	// A misspelt element would otherwise leave its object without what it
 	// was meant to give, and nothing would say why.
@@ -36,11 +37,12 @@ void CLevelLoader::warnOncePerLoad(const std::string& key, const std::string& li
 	const std::string fileKey = file + '\n' + key;
 	if (Warned.count(fileKey) != 0)
 		return;
-	if (Warned.size() >= MAX_NAMED_WARNINGS)
+	const std::size_t named = Limits.size(EL_LEVEL_NAMED_WARNINGS);
+	if (!fitsWithin(Warned.size(), 1, named))
 	{
 		WarningsCut = true;
 		return reportRefusal("level",
-			"Level " + file + ": more than " + std::to_string(MAX_NAMED_WARNINGS) +
+			"Level " + file + ": more than " + std::to_string(named) +
 				" unknown elements or unread script files; further ones are not named.");
 	}
 	Warned.insert(fileKey);

@@ -146,10 +146,11 @@ bool readTextLevel(const char* text, size_t size, std::vector<irr::u8>& tiles)
 	return true;
 }
 
-void loadTextLevel(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path)
+void loadTextLevel(
+	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes)
 {
 	std::string bytes;
-	if (!readContentFile(fileSystem, path, bytes, MAX_TEXT_LEVEL_FILE_SIZE))
+	if (!readContentFile(fileSystem, path, bytes, maxFileBytes))
 		return;
 	std::vector<irr::u8> tiles;
 	if (!readTextLevel(bytes.data(), bytes.size(), tiles))

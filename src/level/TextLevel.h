@@ -23,9 +23,6 @@ class CTiledSceneObject;
 
 //! Columns and rows of a text level's board.
 const irr::u32 TEXT_LEVEL_BOARD_SIZE = 64;
-//! Larger files are not read: a board with every kind of line is a few
-//! hundred kilobytes at most.
-const size_t MAX_TEXT_LEVEL_FILE_SIZE = 16u << 20;
 
 //! The board of a text level's bytes: 64 x 64 tiles, two bytes each, row by
 //! row, tiles no line sets at tileset cell (0, 0). False, with `tiles` left
@@ -35,8 +32,10 @@ const size_t MAX_TEXT_LEVEL_FILE_SIZE = 16u << 20;
 bool readTextLevel(const char* text, size_t size, std::vector<irr::u8>& tiles);
 
 //! Makes the tiled object's map the board of the text level file (64 x 64).
-//! A file that does not open, is empty or is no text level changes nothing;
-//! nothing is logged.
-void loadTextLevel(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path);
+//! A file that does not open, is empty, holds more than `maxFileBytes`
+//! (EL_TEXT_LEVEL_FILE_BYTES) or is no text level changes nothing; nothing
+//! is logged.
+void loadTextLevel(
+	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes);
 
 } // namespace orv

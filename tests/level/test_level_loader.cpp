@@ -246,10 +246,10 @@ TEST_F(LevelTest, OneLoadReadsABoundedNumberOfIncludesAndTheRestOfItsFile)
 	};
 	const Case cases[] = {
 		// The first file, every included one up to the bound, and the first file's last object.
-		{"f0.xml", 1 + CLevelLoader::MAX_INCLUDED_LEVELS + 1, 1},
+		{"f0.xml", 1 + limitOf(EL_LEVEL_INCLUDES) + 1, 1},
 		{"repeats.xml", 4, 0},
 		// The count starts again with every load.
-		{"f0.xml", 1 + CLevelLoader::MAX_INCLUDED_LEVELS + 1, 1},
+		{"f0.xml", 1 + limitOf(EL_LEVEL_INCLUDES) + 1, 1},
 	};
 	for (const Case& c : cases)
 	{
@@ -273,7 +273,7 @@ TEST_F(LevelTest, OneLoadReadsABoundedNumberOfBytes)
 {
 	const std::string object = "<sceneobjects><object><property name=\"image\" value=\"7\"/></object></sceneobjects>";
 	// A comment is the cheapest text to read.
-	const size_t padding = CLevelLoader::MAX_LEVEL_BYTES_PER_LOAD * 3 / 8;
+	const size_t padding = limitOf(EL_LEVEL_BYTES_PER_LOAD) * 3 / 8;
 	write("big.xml", "<orvlevel version=\"1\"><!--" + std::string(padding, ' ') + "-->" + object + "</orvlevel>");
 	write("top.xml",
 		"<orvlevel version=\"1\"><include file=\"big.xml\"/><include file=\"big.xml\"/>"
@@ -524,7 +524,7 @@ TEST_F(LevelTest, UnknownElementsAndUnreadScriptFilesAreNamedOncePerFileAndLoad)
 	};
 	const auto unread = [](irr::u32 id, const std::string& script) {
 		return "level: Level a.xml, object (" + std::to_string(id) + "): the script file " + script +
-			" could not be read (missing, empty or over 16 MiB); the object has no code from it.";
+			" could not be read (missing, empty or over 160 KiB); the object has no code from it.";
 	};
 	const std::vector<std::string> expected = {unknown("a.xml", "colision"), unknown("a.xml", "bx"),
 		unknown("a.xml", "vertx"), unknown("a.xml", "include"), unknown("b.xml", "colision"), unread(1, "missing.as")};
@@ -544,12 +544,12 @@ TEST_F(LevelTest, UnknownElementsAndUnreadScriptFilesAreNamedOncePerFileAndLoad)
 
 	// A flood of made-up names is named up to the bound, then said once.
 	std::string flood = "<orvlevel version=\"1\">";
-	for (irr::u32 i = 0; i < CLevelLoader::MAX_NAMED_WARNINGS * 4; ++i)
+	for (irr::u64 i = 0; i < limitOf(EL_LEVEL_NAMED_WARNINGS) * 4; ++i)
 		flood += "<made_up_" + std::to_string(i) + "/>";
 	write("flood.xml", flood + "<sceneobjects><object/></sceneobjects></orvlevel>");
 	log.lines.clear();
 	load("flood.xml");
-	EXPECT_EQ(log.count("level: Level flood.xml: the element <made_up_"), CLevelLoader::MAX_NAMED_WARNINGS);
+	EXPECT_EQ(log.count("level: Level flood.xml: the element <made_up_"), limitOf(EL_LEVEL_NAMED_WARNINGS));
 	EXPECT_EQ(log.count("level: Level flood.xml: more than 64 unknown elements or unread script files; further ones "
 						"are not named."),
 		1u);
@@ -620,6 +620,35 @@ TEST_F(LevelTest, BlockingTilesGiveTheMapOneSidedEdgesAndBoxes)
 	EXPECT_TRUE(fixtures(object(4)).empty());
 }
 
+// A script file holds one module's code: one larger than a module may be
+// could never build, and is not read.
+TEST_F(LevelTest, AScriptFileLargerThanOneModulesCodeIsNotRead)
+{
+	const size_t largest = limitOf(EL_SCRIPT_SOURCE_BYTES);
+	struct Case
+	{
+		size_t bytes;
+		bool read;
+	};
+	const Case cases[] = {{largest, true}, {largest + 1, false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.bytes);
+		clearObjects();
+		log.lines.clear();
+		const std::string code = "int n = 1;\n//";
+		write("big.as", code + std::string(c.bytes - code.size(), 'x'));
+		write("s.xml",
+			"<orvlevel version=\"1\"><sceneobjects><object><script file=\"big.as\"/></object></sceneobjects>"
+			"</orvlevel>");
+		load("s.xml");
+		ASSERT_EQ(objectCount(), 1u);
+		EXPECT_EQ(log.count("level: Level s.xml, object (1): the script file big.as could not be read (missing, empty "
+							"or over 160 KiB); the object has no code from it."),
+			c.read ? 0u : 1u);
+	}
+}
+
 TEST_F(LevelTest, BlockingTilesRefuseTileBytesThatDoNotMatchTheMap)
 {
 	// Levels always set both together; a script may not.
@@ -629,11 +658,11 @@ TEST_F(LevelTest, BlockingTilesRefuseTileBytesThatDoNotMatchTheMap)
 	map->setTileSize(16, 16);
 	map->setMapSize(3, 3);
 	map->setTiles(std::vector<irr::u8>(2, 0));
-	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt");
+	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", limitOf(EL_BLOCKING_TILES_FILE_BYTES));
 	EXPECT_TRUE(fixtures(map).empty());
 	EXPECT_EQ(log.count("xml: Error loading blocking_tiles: The tile data does not match the map size."), 1u);
 	map->setTiles(std::vector<irr::u8>(18, 0));
-	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt");
+	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", limitOf(EL_BLOCKING_TILES_FILE_BYTES));
 	EXPECT_EQ(fixtures(map).size(), 1u) << "the whole map is one box";
 }
 
