@@ -18,8 +18,6 @@ namespace {
 
 CObjectManager* instance = nullptr;
 
-const char* const DEFAULT_CLASS_NAME = "blank";
-
 CSceneObject* makeObject(u32 id, u32 type, CObjectClass* objectClass)
 {
 	switch (type)

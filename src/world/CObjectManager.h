@@ -12,6 +12,10 @@
 
 namespace orv {
 
+//! The class of objects made without one: it exists before any level or
+//! package names a class.
+const char* const DEFAULT_CLASS_NAME = "blank";
+
 class CSceneObject;
 namespace script {
 class CScriptManager;
@@ -55,10 +59,10 @@ public:
 	CObjectClass* findObjectClass(const irr::core::ustring16& name) const;
 
 	//! Makes and registers an object of the type (1 static, 2 animated, 3
-	//! tiled, anything else plain) and the class ("" means "blank").
+	//! tiled, anything else plain) and the class ("" means DEFAULT_CLASS_NAME).
 	//! Null for id 0, a class that does not exist, or an object past the
-	//! world's memory. An id that already has an object
-	//! gives that object back unchanged, whatever type and class were asked for.
+	//! world's memory. An id that already has an object gives that object
+	//! back unchanged, whatever type and class were asked for.
 	CSceneObject* createSceneObject(irr::u32 id, irr::u32 type, const irr::core::ustring16& className);
 	//! The object of that id or null.
 	CSceneObject* getSceneObject(irr::u32 id) const;

@@ -139,8 +139,6 @@ public:
 	void setDrawnThisFrame(bool drawn) { DrawnThisFrame = drawn ? 1 : 0; }
 
 	AttributeChangeCallback getAttributeChangeCallback() const { return OnAttributeChange; }
-	void setAttributeChangeCallback(AttributeChangeCallback callback) { OnAttributeChange = callback; }
-	SceneObjectCallback getSyncCallback() const { return OnSync; }
 	void setSyncCallback(SceneObjectCallback callback) { OnSync = callback; }
 	SceneObjectCallback getNodeSyncCallback() const { return OnNodeSync; }
 	void setNodeSyncCallback(SceneObjectCallback callback) { OnNodeSync = callback; }
@@ -157,10 +155,6 @@ public:
 	}
 	//! The kind of the remembered node; ESNT_UNKNOWN for none.
 	irr::scene::ESCENE_NODE_TYPE getRememberedNodeType() const { return RememberedNodeType; }
-
-	//! Physics units, as the last syncPositionFromBody saw it; the origin,
-	//! where the body is made, before the first.
-	irr::core::vector2df getLastBodyPosition() const { return LastBodyPosition; }
 
 	//! The object's own body: null while it waits for a locked world, once
 	//! the object has left the world, and once the world has gone.
@@ -222,6 +216,8 @@ private:
 	irr::scene::ISceneNode* RememberedNode = nullptr;
 	irr::u64 RememberedNodeRevision = 0;
 	irr::scene::ESCENE_NODE_TYPE RememberedNodeType = irr::scene::ESNT_UNKNOWN;
+	// Physics units, as the last syncPositionFromBody saw it; the origin,
+	// where the body is made, before the first.
 	irr::core::vector2df LastBodyPosition{0.0f, 0.0f};
 	irr::u32 Id;
 	mutable bool OwnCallbacks = false;

@@ -83,6 +83,81 @@ void setFromHull(b2PolygonShape& out, const b2Vec2* hull, u32 count)
 	out.m_centroid = (1.0f / area) * c + s;
 }
 
+// The points, those closer than Box2D's weld distance to one kept before
+// left out; returns how many are kept.
+u32 weldPoints(const b2Vec2* points, u32 count, b2Vec2* kept)
+{
+	u32 unique = 0;
+	for (u32 i = 0; i < count; ++i)
+	{
+		bool welded = false;
+		for (u32 j = 0; j < unique && !welded; ++j)
+			welded = b2DistanceSquared(points[i], kept[j]) < WELD_DISTANCE_SQUARED;
+		if (!welded)
+			kept[unique++] = points[i];
+	}
+	return unique;
+}
+
+// The hull of the points in counter-clockwise order, by gift wrapping from
+// the right-most (then lowest) point, keeping the farther of collinear
+// candidates, as Box2D does. Returns its length; 0 when the float
+// predicates went round in circles, where Box2D would assert.
+u32 wrapHull(const b2Vec2* ps, u32 unique, b2Vec2* hull)
+{
+	u32 i0 = 0;
+	f32 x0 = ps[0].x;
+	for (u32 i = 1; i < unique; ++i)
+	{
+		const f32 x = ps[i].x;
+		if (x > x0 || (x == x0 && ps[i].y < ps[i0].y))
+		{
+			i0 = i;
+			x0 = x;
+		}
+	}
+	u32 hullIndex[b2_maxPolygonVertices];
+	u32 m = 0;
+	u32 ih = i0;
+	for (;;)
+	{
+		if (m >= unique)
+			return 0;
+		hullIndex[m] = ih;
+		u32 ie = 0;
+		for (u32 j = 1; j < unique; ++j)
+		{
+			if (ie == ih)
+			{
+				ie = j;
+				continue;
+			}
+			const b2Vec2 r = ps[ie] - ps[hullIndex[m]];
+			const b2Vec2 v = ps[j] - ps[hullIndex[m]];
+			const f32 c = b2Cross(r, v);
+			if (c < 0.0f)
+				ie = j;
+			if (c == 0.0f && v.LengthSquared() > r.LengthSquared())
+				ie = j;
+		}
+		++m;
+		ih = ie;
+		if (ie == i0)
+			break;
+	}
+	for (u32 i = 0; i < m; ++i)
+		hull[i] = ps[hullIndex[i]];
+	return m;
+}
+
+bool hasShortEdge(const b2Vec2* hull, u32 count)
+{
+	for (u32 i = 0; i < count; ++i)
+		if ((hull[i + 1 < count ? i + 1 : 0] - hull[i]).LengthSquared() <= b2_epsilon * b2_epsilon)
+			return true;
+	return false;
+}
+
 // The shape's mass data in double precision, the way Box2D computes it in float.
 struct SMass
 {
@@ -197,84 +272,15 @@ EShapeFit fitPolygon(b2PolygonShape& out, const b2Vec2* points, u32 count)
 		if (!isWithin(points[i], physicsBound(EL_PHYSICS_SHAPE_COORDINATE)))
 			return ESF_REFUSED;
 
-	b2Vec2 ps[b2_maxPolygonVertices];
-	u32 unique = 0;
-	for (u32 i = 0; i < n; ++i)
-	{
-		bool welded = false;
-		for (u32 j = 0; j < unique && !welded; ++j)
-			welded = b2DistanceSquared(points[i], ps[j]) < WELD_DISTANCE_SQUARED;
-		if (!welded)
-			ps[unique++] = points[i];
-	}
-	if (unique < 3)
-	{
-		setFallbackBox(out);
-		return ESF_FALLBACK_BOX;
-	}
-
-	// Gift wrapping from the right-most (then lowest) point, keeping the
-	// farther of collinear candidates, as Box2D does.
-	u32 i0 = 0;
-	f32 x0 = ps[0].x;
-	for (u32 i = 1; i < unique; ++i)
-	{
-		const f32 x = ps[i].x;
-		if (x > x0 || (x == x0 && ps[i].y < ps[i0].y))
-		{
-			i0 = i;
-			x0 = x;
-		}
-	}
-	u32 hullIndex[b2_maxPolygonVertices];
-	u32 m = 0;
-	u32 ih = i0;
-	for (;;)
-	{
-		// A hull longer than its points means the float predicates went round
-		// in circles; Box2D would assert here.
-		if (m >= unique)
-		{
-			setFallbackBox(out);
-			return ESF_FALLBACK_BOX;
-		}
-		hullIndex[m] = ih;
-		u32 ie = 0;
-		for (u32 j = 1; j < unique; ++j)
-		{
-			if (ie == ih)
-			{
-				ie = j;
-				continue;
-			}
-			const b2Vec2 r = ps[ie] - ps[hullIndex[m]];
-			const b2Vec2 v = ps[j] - ps[hullIndex[m]];
-			const f32 c = b2Cross(r, v);
-			if (c < 0.0f)
-				ie = j;
-			if (c == 0.0f && v.LengthSquared() > r.LengthSquared())
-				ie = j;
-		}
-		++m;
-		ih = ie;
-		if (ie == i0)
-			break;
-	}
-
+	b2Vec2 welded[b2_maxPolygonVertices];
+	const u32 unique = weldPoints(points, n, welded);
 	b2Vec2 hull[b2_maxPolygonVertices];
-	for (u32 i = 0; i < m; ++i)
-		hull[i] = ps[hullIndex[i]];
-	if (m < 3 || !hasArea(hull, m))
+	const u32 m = unique < 3 ? 0 : wrapHull(welded, unique, hull);
+	if (m < 3 || !hasArea(hull, m) || hasShortEdge(hull, m))
 	{
 		setFallbackBox(out);
 		return ESF_FALLBACK_BOX;
 	}
-	for (u32 i = 0; i < m; ++i)
-		if ((hull[i + 1 < m ? i + 1 : 0] - hull[i]).LengthSquared() <= b2_epsilon * b2_epsilon)
-		{
-			setFallbackBox(out);
-			return ESF_FALLBACK_BOX;
-		}
 	setFromHull(out, hull, m);
 	return ESF_EXACT;
 }

@@ -169,7 +169,7 @@ TEST_F(ObjectManagerTest, TheWorldsMemoryIsOfTheLimitsTheManagerIsMadeWith)
 	forgetRefusals();
 	objects = CObjectManager::createInstance(
 		SClientLimits().set(EL_WORLD_MEMORY_BYTES, classBytes + 2 * object + object / 2));
-	ASSERT_NE(objects->getObjectClass(nullptr, "blank"), nullptr);
+	ASSERT_NE(objects->getObjectClass(nullptr, DEFAULT_CLASS_NAME), nullptr);
 	struct Case
 	{
 		const char* step;
