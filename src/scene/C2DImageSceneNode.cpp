@@ -136,23 +136,9 @@ irr::video::SMaterial& C2DImageSceneNode::getMaterial(irr::u32 i)
 	return MeshBuffers[i]->getMaterial();
 }
 
-IMeshBuffer* C2DImageSceneNode::findMeshBuffer(const irr::video::SMaterial& material) const
-{
-	for (irr::u32 i = 0; i < MeshBuffers.size(); ++i)
-		if (MeshBuffers[i]->getMaterial() == material)
-			return MeshBuffers[i];
-	return nullptr;
-}
-
 IMeshBuffer* C2DImageSceneNode::getMeshBuffer(irr::u32 i) const
 {
 	return i < MeshBuffers.size() ? MeshBuffers[i] : nullptr;
-}
-
-void C2DImageSceneNode::setOrigin(const irr::core::vector3df& origin)
-{
-	Origin = origin;
-	OriginUnset = false;
 }
 
 void C2DImageSceneNode::setSourceRect(irr::s32 x1, irr::s32 y1, irr::s32 x2, irr::s32 y2)

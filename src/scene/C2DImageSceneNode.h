@@ -51,12 +51,8 @@ public:
 	irr::scene::ESCENE_NODE_TYPE getType() const override { return NODE_TYPE; }
 
 	irr::u32 getMeshBufferCount() const { return MeshBuffers.size(); }
-	//! The first buffer whose material equals the given one, else null.
-	irr::scene::IMeshBuffer* findMeshBuffer(const irr::video::SMaterial& material) const;
 	//! Null for an index past the pieces.
 	irr::scene::IMeshBuffer* getMeshBuffer(irr::u32 i) const;
-	//! Stored only; nothing reads it yet.
-	void setOrigin(const irr::core::vector3df& origin);
 	//! The part of the picture shown, picture pixels; four zeros show the whole
 	//! picture, whatever size the image has at each rebuild. Rebuilds only
 	//! when a value differs from the stored one.
@@ -81,8 +77,6 @@ private:
 	irr::core::recti SourceRect{0, 0, 0, 0};
 	// Four zeros were asked for: every rebuild shows the whole picture.
 	bool WholePicture = true;
-	irr::core::vector3df Origin{0.0f, 0.0f, 0.0f};
-	bool OriginUnset = true;
 	// The vertices hold the centred master vertices of the last rebuild. The
 	// transform moves the node, not them: placing a moving node every frame
 	// marks nothing for upload.

@@ -51,11 +51,6 @@ void CImageBatch::setEnabled(bool value)
 	enabled = value;
 }
 
-bool CImageBatch::isEnabled()
-{
-	return enabled;
-}
-
 CImageBatch::CImageBatch(irr::scene::ISceneManager* manager) : Manager(manager)
 {
 	installed()[manager] = this;

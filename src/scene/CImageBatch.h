@@ -51,7 +51,6 @@ public:
 	//! On by default. Off, every held quad goes to the driver by itself, in
 	//! the same order: the picture to compare a batched one with.
 	static void setEnabled(bool enabled);
-	static bool isEnabled();
 
 	~CImageBatch() override;
 
