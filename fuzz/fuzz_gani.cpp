@@ -6,11 +6,12 @@
 // steps % 64 steps of the clock, 60,000 s apart.
 
 #include "FuzzEngine.h"
-#include "scene/AnimationMemory.h"
+#include "base/ClientLimits.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/CStaticImage.h"
 #include "scene/ISceneHost.h"
+#include "scene/SceneBounds.h"
 #include "world/CConsumerRegistry.h"
 
 #include <irrlicht.h>
@@ -45,7 +46,7 @@ public:
 		}
 		Device->getFileSystem()->changeWorkingDirectoryTo(Folder.string().c_str());
 		Device->getTimer()->stop();
-		Image = std::make_unique<orv::CStaticImage>(Device, "sprite.png");
+		Image = std::make_unique<orv::CStaticImage>(Device, "sprite.png", Bounds.Pictures);
 		orv::setSceneHost(this);
 	}
 	~CFuzzHost() override
@@ -63,6 +64,7 @@ public:
 	irr::scene::ISceneNode* findSceneNode(orv::CSceneObject*) override { return nullptr; }
 	irr::scene::ISceneNode* findSceneNode(orv::CSceneObject*, irr::scene::ESCENE_NODE_TYPE) override { return nullptr; }
 	orv::CSceneObject* getPlayerObject() const override { return nullptr; }
+	orv::SSceneBounds& getSceneBounds() override { return Bounds; }
 	orv::CAnimation* getAnimation(const irr::core::ustring16& name) override
 	{
 		return Playing && name == Playing->getName() ? Playing : nullptr;
@@ -71,6 +73,8 @@ public:
 	orv::CImage* findImage(const irr::core::ustring16&) override { return Image.get(); }
 	orv::audio::IAudioSource* getSound(const irr::core::ustring16&) override { return nullptr; }
 
+	const orv::SClientLimits Limits;
+	orv::SSceneBounds Bounds{Limits};
 	fs::path Folder;
 	irr::IrrlichtDevice* Device = nullptr;
 	orv::CAnimation* Playing = nullptr;
@@ -92,7 +96,7 @@ void play(CFuzzHost& h, orv::CAnimation& animation, irr::u32 direction, irr::u32
 {
 	irr::scene::ISceneManager* scene = h.Device->getSceneManager();
 	h.Device->getTimer()->setTime(0);
-	auto* node = new orv::CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene);
+	auto* node = new orv::CAnimatedSpriteSceneNode(h.Bounds, scene->getRootSceneNode(), scene);
 	animation.applyToNode(node, nullptr);
 	node->setStopped(false);
 	// Far enough apart that a frame of any usual length ends between two steps; 64 of them still
@@ -123,7 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 	std::unique_ptr<orv::CAnimation> animation;
 	try
 	{
-		animation = std::make_unique<orv::CAnimation>(FILE_NAME, h.Device->getFileSystem(), h);
+		animation = std::make_unique<orv::CAnimation>(
+			FILE_NAME, h.Device->getFileSystem(), h, h.Limits, h.Bounds.Animations);
 	}
 	catch (const std::exception&)
 	{
@@ -133,9 +138,9 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 	play(h, *animation, data[0] % 5, data[1] % 64);
 	h.Playing = nullptr;
 	animation.reset();
-	if (orv::getAnimationMemoryHeld() != 0)
+	if (h.Bounds.Animations.getHeld() != 0 || h.Bounds.ShownSprites.getHeld() != 0)
 	{
-		std::fprintf(stderr, "the animation and its node left memory taken\n");
+		std::fprintf(stderr, "the animation and its node left memory or shown sprites taken\n");
 		std::abort();
 	}
 	return 0;

@@ -2,6 +2,7 @@
 // as start-up loads it, parsed, given the defaults start-up writes, read back by number and text,
 // and composed as the client writes it at exit; the composed file is parsed and composed again.
 
+#include "base/ClientLimits.h"
 #include "engine/CFileBuffer.h"
 #include "engine/CIniFile.h"
 
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 	orv::CIniFile settings;
 	{
 		orv::CFileBuffer file;
-		file.load(w.device->getFileSystem(), "settings.ini");
+		file.load(w.device->getFileSystem(), "settings.ini", orv::SClientLimits().size(orv::EL_SETTINGS_FILE_BYTES));
 		settings.parse(file);
 	}
 	useDefaults(settings);

@@ -15,9 +15,9 @@
 
 #include <ISceneManager.h>
 
-#include "scene/AnimationMemory.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
+#include "scene/SceneBounds.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
 #include "support/NoAudioDevice.h"
@@ -64,7 +64,7 @@ SFigures readLines()
 	CAnimation* animation = engine->getAnimation("lines.gani");
 	figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	figures.peakMiB = peakMiB() - before;
-	figures.heldMiB = static_cast<double>(getAnimationMemoryHeld()) / (1 << 20);
+	figures.heldMiB = static_cast<double>(engine->getSceneBounds().Animations.getHeld()) / (1 << 20);
 	if (!animation)
 		figures.seconds = -1.0;
 	return figures;
@@ -92,7 +92,7 @@ SFigures playPlacements()
 	CAnimatedSpriteSceneNode* nodes[10];
 	for (CAnimatedSpriteSceneNode*& node : nodes)
 	{
-		node = new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene);
+		node = new CAnimatedSpriteSceneNode(engine->getSceneBounds(), scene->getRootSceneNode(), scene);
 		animation->applyToNode(node, nullptr);
 		node->setStopped(false);
 	}
@@ -102,7 +102,7 @@ SFigures playPlacements()
 			node->OnAnimate(1000000u + step * 100u);
 	figures.seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	figures.peakMiB = peakMiB() - before;
-	figures.heldMiB = static_cast<double>(getAnimationMemoryHeld()) / (1 << 20);
+	figures.heldMiB = static_cast<double>(engine->getSceneBounds().Animations.getHeld()) / (1 << 20);
 	for (CAnimatedSpriteSceneNode* node : nodes)
 	{
 		figures.sprites += node->getChildren().size();

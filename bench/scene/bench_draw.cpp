@@ -12,10 +12,12 @@
 
 #include <irrlicht.h>
 
+#include "base/ClientLimits.h"
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CCameraManager.h"
 #include "scene/CImageBatch.h"
 #include "scene/CTiledImage.h"
+#include "scene/SceneBounds.h"
 
 namespace {
 
@@ -34,8 +36,8 @@ const int MEASURED_FRAMES = 40;
 class CPictureImage : public orv::CImage
 {
 public:
-	CPictureImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture)
-		: orv::CImage(device, name)
+	CPictureImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, orv::CBound& pictures)
+		: orv::CImage(device, name, pictures)
 		, Picture(picture)
 	{
 		Picture->grab();
@@ -93,10 +95,11 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	// As the engine sets up its scene.
 	orv::CImageBatch::install(scene);
 
+	orv::SSceneBounds bounds{orv::SClientLimits()};
 	irr::video::IImage* spritePicture = checkerPicture(driver, 32, 32);
 	irr::video::IImage* tilesetPicture = checkerPicture(driver, 64, 64);
-	CPictureImage sprite(device, "sprite.png", spritePicture);
-	CPictureImage tileset(device, "tiles.png", tilesetPicture);
+	CPictureImage sprite(device, "sprite.png", spritePicture, bounds.Pictures);
+	CPictureImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
 	spritePicture->drop();
 	tilesetPicture->drop();
 	sprite.createTextures();
@@ -105,7 +108,7 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	std::vector<irr::u8> tiles(MAP_CELLS * MAP_CELLS * 2);
 	for (irr::u8& byte : tiles)
 		byte = static_cast<irr::u8>(random() % 4);
-	orv::CTiledImage map(device, "TiledObject_1");
+	orv::CTiledImage map(device, "TiledObject_1", bounds.Pictures);
 	map.setMap(&tileset, TILE, TILE, MAP_CELLS, MAP_CELLS, tiles);
 	if (!map.createTextures())
 	{

@@ -19,10 +19,9 @@
 #include <ITimer.h>
 #include <IVideoDriver.h>
 
-#include "scene/AnimationMemory.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
-#include "scene/ShownSprites.h"
+#include "scene/SceneBounds.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
 #include "support/NoAudioDevice.h"
@@ -95,11 +94,12 @@ SFigures playFrames(const SCase& c)
 	std::freopen("/dev/null", "w", stdout);
 	std::freopen("/dev/null", "w", stderr);
 	SFigures figures;
+	SClientLimits limits;
 	if (c.unbounded)
-		setShownSpriteLimit(std::numeric_limits<std::size_t>::max());
+		limits.set(EL_SHOWN_SPRITES, std::numeric_limits<irr::u64>::max());
 	bench::CFreshEngine fresh("sprite-frame");
 	std::ofstream(fresh.folder() / "play.gani", std::ios::binary) << animationText(c);
-	CGameEngine* engine = fresh.start();
+	CGameEngine* engine = fresh.start(limits);
 	if (!engine)
 		return figures;
 	irr::IrrlichtDevice* device = engine->getDevice();
@@ -124,7 +124,8 @@ SFigures playFrames(const SCase& c)
 	std::vector<CAnimatedSpriteSceneNode*> nodes;
 	for (int i = 0; i < c.objects; ++i)
 	{
-		CAnimatedSpriteSceneNode* node = new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene);
+		CAnimatedSpriteSceneNode* node = new CAnimatedSpriteSceneNode(
+			engine->getSceneBounds(), scene->getRootSceneNode(), scene);
 		node->setPosition(
 			irr::core::vector3df(static_cast<irr::f32>(i % 20) * 40.0f, static_cast<irr::f32>(i / 20) * 40.0f, 0));
 		CSceneObject* object = nullptr;
@@ -194,8 +195,8 @@ int main()
 		{200, 256, EF_STEADY, true},
 	};
 	std::printf("bench_sprite_frame: objects x placements, a step of every object each frame (null device);\n"
-				"  at most %zu sprite placements shown in all, but on the rows marked \"no bound\"\n",
-		DEFAULT_SHOWN_SPRITE_LIMIT);
+				"  at most %llu sprite placements shown in all, but on the rows marked \"no bound\"\n",
+		static_cast<unsigned long long>(limitOf(EL_SHOWN_SPRITES)));
 	std::printf("  objects  placements  frames        mean ms     worst ms   sprite nodes\n");
 	std::fflush(stdout);
 	int result = 0;

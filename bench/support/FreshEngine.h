@@ -40,12 +40,13 @@ public:
 	//! Where files for the engine go before it starts.
 	const std::filesystem::path& folder() const { return Folder; }
 
-	//! The started engine; null when it does not start.
-	CGameEngine* start()
+	//! The started engine, made with the limits; null when it does not start.
+	CGameEngine* start(const SClientLimits& limits = SClientLimits())
 	{
 		SEngineLaunch launch;
 		launch.programDirectory = irr::core::ustring16((Folder.string() + "/").c_str()).toWCHAR_s();
 		launch.nullDevice = true;
+		launch.limits = limits;
 		CGameEngine::setLaunch(launch);
 		CGameEngine* engine = CGameEngine::getInstance();
 		if (!engine || !engine->init())

@@ -129,6 +129,16 @@ enum ELimit
 	EL_PHYSICS_MATERIAL,
 
 	// scene
+	EL_ANIMATION_FILE_BYTES,
+	EL_ANIMATION_FRAMES,
+	EL_ANIMATION_SPRITES,
+	EL_ANIMATION_PLACEMENTS,
+	EL_ANIMATION_DIRECTION_PLACEMENTS,
+	EL_SHOWN_SPRITES,
+	EL_TILED_MAP_PIXELS_A_FRAME,
+	EL_TILED_MAP_PIXELS_KEPT,
+	EL_CONTENT_MISSES,
+	EL_CONTENT_NAME_CHARACTERS,
 
 	// level
 	EL_LEVEL_NESTING,
@@ -159,6 +169,10 @@ enum ELimit
 
 	// engine
 	EL_FRAME_ELAPSED_MS,
+	EL_SOUND_FILE_BYTES,
+	EL_SETTINGS_FILE_BYTES,
+	EL_WINDOW_SIDE_PIXELS,
+	EL_WAITING_CREATED,
 
 	EL_COUNT
 };
@@ -641,12 +655,73 @@ constexpr LimitLedger makeLimitLedger()
 		"characters in rectangles one pixel wide, some 5,000 lines, took 82 ms a frame (Release, Mesa); "
 		"1,024 lines, 38 ms. A window shows 35 lines of the GUI font."};
 
+	// scene
+	r[EL_ANIMATION_FILE_BYTES] = {"Animation file", 16 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"An animation is read whole before it is parsed: far more text than the bounds of its frames, sprites "
+		"and placements let through."};
+	r[EL_ANIMATION_FRAMES] = {"Frames of one animation", 65536, ELU_COUNT, ELP_AUTHORS, "more are dropped",
+		"Every frame holds a list of placements for each direction: a few MB of text would otherwise make "
+		"hundreds of MB of lists."};
+	r[EL_ANIMATION_SPRITES] = {"Sprites of one animation", 65536, ELU_COUNT, ELP_AUTHORS, "more are dropped",
+		"With its frames and placements: every placement of a sprite becomes a scene node of every object "
+		"that plays the animation, and a few MB of text would otherwise make hundreds of MB of them."};
+	r[EL_ANIMATION_PLACEMENTS] = {"Sprite placements of one animation", 65536, ELU_COUNT, ELP_AUTHORS,
+		"more are dropped",
+		"Every placement becomes a scene node of every object that plays the animation: a few MB of text "
+		"would otherwise make hundreds of MB of nodes."};
+	r[EL_ANIMATION_DIRECTION_PLACEMENTS] = {"Sprite placements in one direction of an animation's frame", 4096,
+		ELU_COUNT, ELP_AUTHORS, "more are dropped",
+		"Each object holds the sprite nodes of the frame it shows; a frame of more would cost megabytes on "
+		"every object that plays it."};
+	r[EL_SHOWN_SPRITES] = {"Sprites all animated objects show together (each placement of a frame an object shows)",
+		8192, ELU_COUNT, ELP_AUTHORS,
+		"further sprites of a frame are left out until others stop showing, and the console says so once a game",
+		"A package or a server chooses both how many sprites a frame places and how many objects play it, and "
+		"every step of every object looks at each placement of its frame: without a bound in total, a frame's "
+		"work grows as the product of the two. A placement whose picture the object's class does not name "
+		"counts too: it costs the look-ups that find so. A game shows a few thousand sprite pieces at most (200 "
+		"players of a dozen pieces each are 2,400); stepping and drawing this many costs a few milliseconds of "
+		"a frame (Release, null device; bench_sprite_frame)."};
+	r[EL_TILED_MAP_PIXELS_A_FRAME] = {
+		"Tile maps composed again after a change (tiles, tileset or sizes), pixels a frame", 4 * MiB, ELU_PIXELS,
+		ELP_AUTHORS, "",
+		"Composing a map copies every pixel of it (the largest, 8192 pixels an edge, takes about 330 ms), and "
+		"a script can change a map's tiles or tileset every frame with a call that costs it nothing: the frames "
+		"earn this many pixels to compose changed maps again."};
+	r[EL_TILED_MAP_PIXELS_KEPT] = {"Pixels of tile maps composed again that the frames save up", 64 * MiB, ELU_PIXELS,
+		ELP_AUTHORS,
+		"a map changed while that budget lacks room for it is composed once the frames have earned it, from its "
+		"tiles as they then are",
+		"As many as the largest map holds (a picture's bound, 256 MiB at four bytes a pixel): a map within "
+		"what the frames saved is composed at once, the rest wait in the order they changed, and a full budget "
+		"composes any map."};
+	r[EL_CONTENT_MISSES] = {"Content names not found or not readable that are remembered, each of animations, "
+							"pictures and sounds",
+		4096, ELU_COUNT, ELP_AUTHORS, "past that a name not met before is not looked for",
+		"A name that failed is kept so that it is not looked for again: a missing file costs a walk of the disk, "
+		"folder by folder ignoring case, and a broken one a read and a line. A script may ask for millions of "
+		"names that are nowhere."};
+	r[EL_CONTENT_NAME_CHARACTERS] = {"A content name that is looked for", 4096, ELU_CHARACTERS, ELP_AUTHORS,
+		"a longer name names no file", "Longer names name no file; they are not walked through the disk."};
+
 	// engine
 	r[EL_FRAME_ELAPSED_MS] = {"Game time one frame moves on", 250, ELU_MS, ELP_NONE, "",
 		"Scripts get the time since the last frame, and the world steps by it. A clock set back or forward "
 		"under a running client, or a frame that stalled, would otherwise hand every script one frame of "
 		"hours and leave the world catching up for good; a quarter of a second is a stall the game goes on "
 		"from, slower, instead of jumping."};
+	r[EL_SOUND_FILE_BYTES] = {"Sound file", 256 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"A sound is read whole and kept whole while the game goes on: nothing the client reads whole is that "
+		"big, and some files (a folder opened by name) report absurd sizes."};
+	r[EL_SETTINGS_FILE_BYTES] = {"The settings file", 256 * MiB, ELU_BYTES, ELP_NONE, "",
+		"Nothing the client reads whole is that big, and some files (a folder opened by name) report absurd "
+		"sizes."};
+	r[EL_WINDOW_SIDE_PIXELS] = {"A side of the window the settings ask for", 16384, ELU_PIXELS, ELP_NONE,
+		"the window opens at 800 x 600", "Larger windows are a typing mistake in the settings, not a wish."};
+	r[EL_WAITING_CREATED] = {"`Created` calls that wait for a later frame's script time", 65536, ELU_COUNT, ELP_AUTHORS,
+		"a further one is not run, and the console says so once a game",
+		"A server may send objects faster than their Created calls can run; each waiting call holds its "
+		"object until it runs, so a flood of them is refused past this."};
 
 	return r;
 }
@@ -731,5 +806,13 @@ static_assert(2 * limitOf(EL_MAP_TILES) * limitOf(EL_MAP_TILES) + limitOf(EL_WOR
 	"the world holds the largest map");
 // Every level read inside another counts among the load's includes.
 static_assert(limitOf(EL_LEVEL_NESTING) <= limitOf(EL_LEVEL_INCLUDES), "the nesting can be reached");
+
+// scene
+static_assert(limitOf(EL_ANIMATION_DIRECTION_PLACEMENTS) <= limitOf(EL_ANIMATION_PLACEMENTS),
+	"a direction's placements are placements of the animation");
+static_assert(limitOf(EL_ANIMATION_DIRECTION_PLACEMENTS) <= limitOf(EL_SHOWN_SPRITES),
+	"one object may show a whole frame while nothing else shows");
+static_assert(limitOf(EL_TILED_MAP_PIXELS_A_FRAME) <= limitOf(EL_TILED_MAP_PIXELS_KEPT),
+	"the tile maps' budget keeps at least what one frame earns");
 
 } // namespace orv

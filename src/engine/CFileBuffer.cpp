@@ -14,12 +14,7 @@ CFileBuffer::CFileBuffer(const irr::u8* data, irr::u32 count)
 		Bytes.assign(data, data + count);
 }
 
-CFileBuffer::CFileBuffer(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& fileName) : FileName(fileName)
-{
-	load(fileSystem, fileName);
-}
-
-bool CFileBuffer::load(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& fileName)
+bool CFileBuffer::load(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& fileName, std::size_t maxBytes)
 {
 	if (!fileSystem)
 		return false;
@@ -28,7 +23,7 @@ bool CFileBuffer::load(irr::io::IFileSystem* fileSystem, const irr::core::ustrin
 		return false;
 	// A file that shrank under us keeps what was read.
 	std::vector<irr::u8> bytes;
-	const EWholeFileRead read = readWholeFile(file, MAX_FILE_SIZE, bytes);
+	const EWholeFileRead read = readWholeFile(file, maxBytes, bytes);
 	file->drop();
 	if (read == EWFR_REFUSED)
 		return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include <irrTypes.h>
@@ -19,20 +20,15 @@ namespace orv {
 class CFileBuffer
 {
 public:
-	//! Larger files are refused: nothing the client reads whole is that big,
-	//! and some files (a folder opened by name) report absurd sizes.
-	static const irr::u32 MAX_FILE_SIZE = 256u << 20;
-
 	CFileBuffer() = default;
 	//! A copy of [data, data + count); reads start at the first byte.
 	CFileBuffer(const irr::u8* data, irr::u32 count);
-	//! Keeps the name and loads the file; a failed load leaves the buffer empty.
-	CFileBuffer(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& fileName);
 
 	//! Replaces the bytes with the whole file and reads from its start.
 	/** False without a file system, when the file cannot be opened or is
-	    larger than MAX_FILE_SIZE; the bytes are then left as they were. */
-	bool load(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& fileName);
+	    larger than `maxBytes` (the caller's row of the ledger); the bytes are
+	    then left as they were. */
+	bool load(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& fileName, std::size_t maxBytes);
 	//! Writes every byte to the buffer's file, replacing what it held.
 	/** False without a file system, when the file cannot be created or when
 	    not every byte reached it. */

@@ -12,6 +12,7 @@
 #include <irrString.h>
 #include <irrTypes.h>
 
+#include "base/Bound.h"
 #include "base/ClientLimits.h"
 #include "base/packet.h"
 #include "engine/CEngineNetHost.h"
@@ -26,6 +27,7 @@
 #include "net/CSendQueue.h"
 #include "scene/ContentMisses.h"
 #include "scene/ISceneHost.h"
+#include "scene/SceneBounds.h"
 #include "script/SScriptEvent.h"
 #include "script/api/IGameHost.h"
 #include "text/CStringTable.h"
@@ -115,6 +117,10 @@ public:
 	irr::IrrlichtDevice* getDevice() const override { return Device; }
 	//! The limits it was made with (SEngineLaunch::limits).
 	const SClientLimits& getLimits() const { return Limits; }
+	//! The bounds of what the scene's content holds, made from the limits.
+	SSceneBounds& getSceneBounds() override { return SceneBounds; }
+	//! The bound of all sounds the engine keeps, each file with its blocks.
+	const CBound& getSoundMemory() const { return SoundMemory; }
 	irr::video::IVideoDriver* getVideoDriver() const { return VideoDriver; }
 	CIniFile& getSettings() { return Settings; }
 	//! [Physics] debug_draw is exactly "on"; read afresh on every call.
@@ -207,7 +213,7 @@ public:
 	CImage* findImage(const irr::core::ustring16& name) override;
 	//! The sound of that file, made on first request; null (and cached) while
 	//! the client has no audio, or when the sound does not fit the bound of
-	//! all sounds (SoundMemory.h).
+	//! all sounds (getSoundMemory).
 	audio::IAudioSource* getSound(const irr::core::ustring16& fileName);
 	//! Gives an object of the object manager its scene node and sets it up to
 	//! follow its body; an object already in the scene is left as it is.
@@ -317,6 +323,10 @@ private:
 	void runCreatedNow(CSceneObject* object, script::SScriptBinding* binding);
 
 	const SClientLimits Limits;
+	// Made from the limits; what the caches and nodes below hold gives back
+	// to them before they go.
+	SSceneBounds SceneBounds{Limits};
+	CBound SoundMemory{Limits[EL_SOUND_MEMORY_BYTES], "core", "content: sounds"};
 	CIniFile Settings;
 	irr::u8 Online;
 	CSceneObject* PlayerObject;
@@ -353,7 +363,7 @@ private:
 	// manager's.
 	audio::IAudioManager* AudioManager = nullptr;
 	audio::IListener* Listener = nullptr;
-	// A sound and what it took from the bound of all sounds (SoundMemory.h).
+	// A sound and what it took from the bound of all sounds.
 	struct SKeptSound
 	{
 		audio::IAudioSource* source = nullptr;
@@ -361,9 +371,9 @@ private:
 	};
 	std::map<irr::core::ustring16, SKeptSound> Sounds;
 	// The names of each cache that failed, bounded.
-	CContentMisses AnimationMisses{"animations"};
-	CContentMisses ImageMisses{"pictures"};
-	CContentMisses SoundMisses{"sounds"};
+	CContentMisses AnimationMisses{"animations", Limits};
+	CContentMisses ImageMisses{"pictures", Limits};
+	CContentMisses SoundMisses{"sounds", Limits};
 	CConsumerRegistry Consumers;
 	script::CScriptManager* ScriptManager = nullptr;
 	script::CScriptModule* ClientModule = nullptr;

@@ -16,11 +16,6 @@ namespace orv {
 
 namespace {
 
-// Created calls that wait at most; past it a flood of them (a server that
-// sends objects faster than their Created calls can run) is refused. Each
-// holds its object until it runs.
-const size_t MAX_WAITING_CREATED = 65536;
-
 script::SScriptBinding* createdBinding(CSceneObject* object, script::SScriptBinding* client)
 {
 	script::SScriptBinding* binding = object ? object->getBinding() : client;
@@ -41,11 +36,13 @@ void CGameEngine::runCreated(CSceneObject* object)
 		runCreatedNow(object, binding);
 		return;
 	}
-	if (WaitingCreated.size() >= MAX_WAITING_CREATED)
+	// A flood of them (a server that sends objects faster than their Created
+	// calls can run) is refused: each holds its object until it runs.
+	if (!fitsWithin(WaitingCreated.size(), 1, Limits[EL_WAITING_CREATED]))
 	{
 		reportRefusalOnce("script", "script: waiting Created calls",
-			"Created of object " + std::to_string(object ? object->getId() : 0) +
-				" is dropped: " + std::to_string(MAX_WAITING_CREATED) + " Created calls already wait for script time.");
+			"Created of object " + std::to_string(object ? object->getId() : 0) + " is dropped: " +
+				std::to_string(Limits[EL_WAITING_CREATED]) + " Created calls already wait for script time.");
 		return;
 	}
 	if (object)

@@ -73,7 +73,7 @@ bool CGameEngine::init()
 	Device = nullptr;
 
 	// 6-7. The real device, as the [Window] settings ask.
-	SWindowChoice window = chooseWindow(*Settings.getSection("Window"));
+	SWindowChoice window = chooseWindow(*Settings.getSection("Window"), Limits);
 	if (getLaunch().nullDevice)
 		window.driver = irr::video::EDT_NULL;
 	if (!createWindowDevice(window))
@@ -163,7 +163,7 @@ void CGameEngine::readSettings()
 {
 	{
 		CFileBuffer file;
-		file.load(Device->getFileSystem(), "settings.ini");
+		file.load(Device->getFileSystem(), "settings.ini", Limits.size(EL_SETTINGS_FILE_BYTES));
 		Settings.parse(file);
 	}
 

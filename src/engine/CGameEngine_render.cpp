@@ -6,7 +6,6 @@
 
 #include "audio/IListener.h"
 #include "scene/FrameSound.h"
-#include "scene/TiledMapImage.h"
 #include "world/CPhysicsManager.h"
 
 namespace orv {
@@ -32,7 +31,7 @@ void CGameEngine::render()
 	VideoDriver->beginScene(true, true, CLEAR_COLOUR);
 	// The scene animates its nodes as it draws them.
 	beginFrameSounds();
-	composeWaitingTiledMaps(*this);
+	SceneBounds.TiledMaps.composeWaiting(*this);
 	Device->getSceneManager()->drawAll();
 	Device->getGUIEnvironment()->drawAll();
 

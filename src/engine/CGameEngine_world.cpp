@@ -1,6 +1,5 @@
 #include "engine/CGameEngine.h"
 
-#include "engine/CFileBuffer.h"
 #include "engine/SoundMemory.h"
 
 #include <algorithm>
@@ -15,7 +14,6 @@
 #include <box2d/box2d.h>
 
 #include "audio/IAudioManager.h"
-#include "base/Refusal.h"
 #include "base/WholeFile.h"
 
 #include "scene/C2DImageSceneNode.h"
@@ -117,7 +115,7 @@ CAnimation* CGameEngine::getAnimation(const ustring16& name)
 		CEngineAnimationContent content(*this);
 		try
 		{
-			animation = new CAnimation(name, Device->getFileSystem(), content);
+			animation = new CAnimation(name, Device->getFileSystem(), content, Limits, SceneBounds.Animations);
 		}
 		catch (...)
 		{
@@ -142,9 +140,9 @@ CImage* CGameEngine::getImage(irr::u32 type, const ustring16& name)
 		return nullptr;
 	CImage* image = nullptr;
 	if (type == EIT_STATIC)
-		image = new CStaticImage(Device, name);
+		image = new CStaticImage(Device, name, SceneBounds.Pictures);
 	else if (type == EIT_TILED)
-		image = new CTiledImage(Device, name);
+		image = new CTiledImage(Device, name, SceneBounds.Pictures);
 	else
 		return nullptr;
 	image->createTextures();
@@ -181,25 +179,26 @@ audio::IAudioSource* CGameEngine::getSound(const ustring16& fileName)
 		return nullptr;
 	const std::string name = fileName.toUTF8_std();
 	const std::string::size_type dot = name.rfind('.');
-	// A sound is read whole: one larger than any the client reads whole is
-	// refused before it is read, and so is one past the bound of all sounds.
+	// A sound is read whole: one larger than a sound file may be is refused
+	// before it is read, and so is one past the bound of all sounds.
 	const long size = file->getSize();
-	if (dot == std::string::npos || size < 0 || static_cast<unsigned long>(size) > CFileBuffer::MAX_FILE_SIZE)
+	const std::size_t maxBytes = Limits.size(EL_SOUND_FILE_BYTES);
+	if (dot == std::string::npos || size < 0 || static_cast<unsigned long>(size) > maxBytes)
 	{
 		file->drop();
 		return nullptr;
 	}
 	const std::size_t bytes = static_cast<std::size_t>(size) + SOUND_BLOCK_BYTES;
-	if (!getSoundMemory().take(bytes))
+	if (!SoundMemory.takeOrRefuse(bytes, [&] {
+			return "Sounds hold all the memory they may (" + std::to_string(SoundMemory.getLimit() >> 20) +
+				" MiB); \"" + name + "\" and further sounds are not played.";
+		}))
 	{
 		file->drop();
-		reportRefusalOnce("core", "content: sounds",
-			"Sounds hold all the memory they may (" + std::to_string(getSoundMemory().getLimit() >> 20) + " MiB); \"" +
-				name + "\" and further sounds are not played.");
 		return nullptr;
 	}
 	std::vector<char> data;
-	const EWholeFileRead read = readWholeFile(file, CFileBuffer::MAX_FILE_SIZE, data);
+	const EWholeFileRead read = readWholeFile(file, maxBytes, data);
 	file->drop();
 	if (read != EWFR_REFUSED)
 		kept.source = AudioManager->createFromMemory(
@@ -210,7 +209,7 @@ audio::IAudioSource* CGameEngine::getSound(const ustring16& fileName)
 		SoundMisses.found();
 	}
 	else
-		getSoundMemory().give(bytes);
+		SoundMemory.give(bytes);
 	return kept.source;
 }
 
@@ -261,7 +260,7 @@ CSceneObject* CGameEngine::addSceneObject(CSceneObject* object)
 	case ESOT_ANIMATED:
 	{
 		object->setNodeSyncCallback(syncAnimatedNode);
-		CAnimatedSpriteSceneNode* node = new CAnimatedSpriteSceneNode(root, scene);
+		CAnimatedSpriteSceneNode* node = new CAnimatedSpriteSceneNode(SceneBounds, root, scene);
 		SceneNodes[object] = node;
 		node->setSceneObject(object);
 		node->drop();
@@ -424,7 +423,7 @@ void CGameEngine::destroyWorldCaches()
 	{
 		if (entry.second.source)
 			entry.second.source->drop();
-		getSoundMemory().give(entry.second.bytes);
+		SoundMemory.give(entry.second.bytes);
 	}
 	Sounds.clear();
 	AnimationMisses.clear();

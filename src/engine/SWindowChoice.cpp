@@ -2,16 +2,12 @@
 
 #include <IrrlichtDevice.h>
 
+#include "base/ClientLimits.h"
 #include "engine/CIniFile.h"
 
 namespace orv {
 
-namespace {
-// Larger windows are a typing mistake in the settings, not a wish.
-const irr::s32 MAX_WINDOW_SIDE = 16384;
-} // namespace
-
-SWindowChoice chooseWindow(const CIniSection& window)
+SWindowChoice chooseWindow(const CIniSection& window, const SClientLimits& limits)
 {
 	SWindowChoice choice;
 	const irr::core::ustring16 driver = window.get("driver");
@@ -31,7 +27,8 @@ SWindowChoice chooseWindow(const CIniSection& window)
 
 	const irr::s32 width = window.getNumber("width");
 	const irr::s32 height = window.getNumber("height");
-	if (width > 0 && height > 0 && width <= MAX_WINDOW_SIDE && height <= MAX_WINDOW_SIDE)
+	const irr::u64 maxSide = limits[EL_WINDOW_SIDE_PIXELS];
+	if (width > 0 && height > 0 && irr::u64(width) <= maxSide && irr::u64(height) <= maxSide)
 		choice.size = irr::core::dimension2du(static_cast<irr::u32>(width), static_cast<irr::u32>(height));
 	return choice;
 }

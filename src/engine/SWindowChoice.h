@@ -6,6 +6,7 @@
 namespace orv {
 
 class CIniSection;
+struct SClientLimits;
 
 //! The window the [Window] settings ask for, made safe to open.
 struct SWindowChoice
@@ -19,7 +20,8 @@ struct SWindowChoice
 
 //! Driver by its exact name ("dx9", "software", anything else OpenGL),
 //! vertical sync only for exactly "on", and 800 x 600 for a side that is
-//! not a usable window size. The settings themselves are left as they are.
-SWindowChoice chooseWindow(const CIniSection& window);
+//! not a usable window size (0 or less, or past EL_WINDOW_SIDE_PIXELS). The
+//! settings themselves are left as they are.
+SWindowChoice chooseWindow(const CIniSection& window, const SClientLimits& limits);
 
 } // namespace orv

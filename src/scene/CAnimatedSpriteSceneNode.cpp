@@ -5,12 +5,11 @@
 #include <ITimer.h>
 #include <IrrlichtDevice.h>
 
-#include "scene/AnimationMemory.h"
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/FrameSound.h"
 #include "scene/ISceneHost.h"
-#include "scene/ShownSprites.h"
+#include "scene/SceneBounds.h"
 #include "world/CSceneObject.h"
 
 namespace orv {
@@ -39,10 +38,11 @@ irr::u32 deviceTime()
 
 } // namespace
 
-CAnimatedSpriteSceneNode::CAnimatedSpriteSceneNode(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager,
-	irr::s32 id, const irr::core::vector3df& position, const irr::core::vector3df& rotation,
-	const irr::core::vector3df& scale)
+CAnimatedSpriteSceneNode::CAnimatedSpriteSceneNode(SSceneBounds& bounds, irr::scene::ISceneNode* parent,
+	irr::scene::ISceneManager* manager, irr::s32 id, const irr::core::vector3df& position,
+	const irr::core::vector3df& rotation, const irr::core::vector3df& scale)
 	: irr::scene::ISceneNode(parent, manager, id, position, rotation, scale)
+	, Bounds(bounds)
 {
 }
 
@@ -56,14 +56,14 @@ CAnimatedSpriteSceneNode::~CAnimatedSpriteSceneNode()
 void CAnimatedSpriteSceneNode::hide()
 {
 	keepSprites(0);
-	giveShownSprites(ShownPlacements);
+	Bounds.ShownSprites.give(ShownPlacements);
 	ShownPlacements = 0;
 }
 
 size_t CAnimatedSpriteSceneNode::takePlacements(size_t wanted)
 {
-	giveShownSprites(ShownPlacements);
-	ShownPlacements = takeShownSprites(wanted);
+	Bounds.ShownSprites.give(ShownPlacements);
+	ShownPlacements = takeShownSprites(Bounds.ShownSprites, wanted);
 	return ShownPlacements;
 }
 
@@ -71,7 +71,7 @@ C2DImageSceneNode* CAnimatedSpriteSceneNode::spriteAt(size_t index)
 {
 	if (index < Shown.size())
 		return Shown[index];
-	if (index > Shown.size() || !takeAnimationMemory(SPRITE_NODE_BYTES))
+	if (index > Shown.size() || !takeAnimationMemory(Bounds.Animations, SPRITE_NODE_BYTES))
 		return nullptr;
 	// Made without an image: the caller gives the source rectangle first
 	// and the image then, so the pieces are built once.
@@ -89,7 +89,7 @@ void CAnimatedSpriteSceneNode::keepSprites(size_t count)
 	for (size_t i = count; i < Shown.size(); ++i)
 		Shown[i]->remove();
 	Shown.resize(count);
-	giveAnimationMemory(surplus * SPRITE_NODE_BYTES);
+	Bounds.Animations.give(surplus * SPRITE_NODE_BYTES);
 }
 
 void CAnimatedSpriteSceneNode::show(irr::u32 frame, irr::u32 direction)

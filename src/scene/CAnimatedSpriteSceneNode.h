@@ -9,6 +9,7 @@ namespace orv {
 class C2DImageSceneNode;
 class CAnimation;
 class CSceneObject;
+struct SSceneBounds;
 
 //! The scene node of an animated scene object: it plays a shared animation
 //! and shows the sprites of the current frame and direction as image nodes.
@@ -18,8 +19,8 @@ class CSceneObject;
     only children, in placement order; the list below holds no reference of
     its own. Each object thus holds its playback state and one frame's
     sprites, not a copy of the whole animation. The placements it shows
-    count against the bound of ShownSprites.h, the sprite nodes against
-    that of AnimationMemory.h. */
+    count against the bound of all shown sprites, the sprite nodes against
+    that of all animations; both bounds are borrowed and must outlive it. */
 class CAnimatedSpriteSceneNode final : public irr::scene::ISceneNode
 {
 public:
@@ -27,8 +28,8 @@ public:
 	static const irr::scene::ESCENE_NODE_TYPE NODE_TYPE = static_cast<irr::scene::ESCENE_NODE_TYPE>(
 		MAKE_IRR_ID('o', 's', 'p', 'r'));
 
-	CAnimatedSpriteSceneNode(irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager, irr::s32 id = -1,
-		const irr::core::vector3df& position = irr::core::vector3df(0, 0, 0),
+	CAnimatedSpriteSceneNode(SSceneBounds& bounds, irr::scene::ISceneNode* parent, irr::scene::ISceneManager* manager,
+		irr::s32 id = -1, const irr::core::vector3df& position = irr::core::vector3df(0, 0, 0),
 		const irr::core::vector3df& rotation = irr::core::vector3df(0, 0, 0),
 		const irr::core::vector3df& scale = irr::core::vector3df(1, 1, 1));
 	~CAnimatedSpriteSceneNode() override;
@@ -85,6 +86,7 @@ private:
 	void step(irr::u32 timeMs);
 	void playFrameSounds(irr::u32 frame, irr::u32 timeMs);
 
+	SSceneBounds& Bounds;
 	CAnimation* Animation = nullptr;
 	// False after clearFrames, until the next apply: the animation stays
 	// known but shows nothing.

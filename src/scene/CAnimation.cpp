@@ -9,11 +9,12 @@
 #include <IFileSystem.h>
 #include <IReadFile.h>
 
+#include "base/ClientLimits.h"
 #include "base/LeadingInteger.h"
-#include "base/WholeFile.h"
-#include "scene/AnimationMemory.h"
-#include "scene/ContentPath.h"
 #include "base/Refusal.h"
+#include "base/WholeFile.h"
+#include "scene/ContentPath.h"
+#include "scene/SceneBounds.h"
 
 namespace orv {
 
@@ -21,19 +22,7 @@ namespace {
 
 const char MAGIC[] = "GANI0001";
 const size_t MAGIC_SIZE = 8;
-// The largest animation file read: far more text than the bounds below let
-// through.
-const size_t MAX_ANIMATION_FILE_SIZE = 16u << 20;
 const irr::u32 DEFAULT_DURATION_MS = 50;
-// Every placement becomes a scene node of every object that plays the
-// animation, and every frame a list per direction: a few MB of text would
-// otherwise make hundreds of MB of nodes.
-const size_t MAX_PLACEMENTS = 65536;
-const size_t MAX_FRAMES = 65536;
-const size_t MAX_SPRITES = 65536;
-// Each object holds the sprite nodes of the frame it shows; a frame of more
-// would cost megabytes on every object that plays it.
-const size_t MAX_PLACEMENTS_PER_DIRECTION = 4096;
 
 // Words point into the file's text.
 struct SWord
@@ -145,214 +134,257 @@ const size_t SPRITE_BYTES = sizeof(std::pair<const irr::u32, SAnimationSprite>) 
 
 } // namespace
 
-CAnimation::CAnimation(const irr::core::ustring16& name, irr::io::IFileSystem* fileSystem, IAnimationContent& content)
-	: Name(name)
+struct CAnimation::SParse
 {
-	load(fileSystem, content);
+	explicit SParse(const SClientLimits& limits) : Limits(limits) {}
+
+	const SClientLimits& Limits;
+	// The words of the line read last.
+	Words LineWords;
+	bool InBlock = false;
+	SAnimationFrame Frame;
+	irr::u32 Direction = 0;
+	irr::u32 CompletedFrames = 0;
+	size_t Placements = 0;
+	bool PlacementsDropped = false;
+	bool DirectionPlacementsDropped = false;
+	bool FramesDropped = false;
+	bool SpritesDropped = false;
+	// Once the bound of all animations refused, nothing more is asked of it.
+	bool MemoryFull = false;
+};
+
+CAnimation::CAnimation(const irr::core::ustring16& name, irr::io::IFileSystem* fileSystem, IAnimationContent& content,
+	const SClientLimits& limits, CBound& memory)
+	: Name(name)
+	, Memory(memory)
+{
+	load(fileSystem, content, limits);
 }
 
 CAnimation::~CAnimation()
 {
-	giveAnimationMemory(HeldBytes);
+	Memory.give(HeldBytes);
 }
 
-void CAnimation::load(irr::io::IFileSystem* fileSystem, IAnimationContent& content)
+void CAnimation::load(irr::io::IFileSystem* fileSystem, IAnimationContent& content, const SClientLimits& limits)
 {
 	irr::io::IReadFile* file = openContentFile(fileSystem, Name);
 	if (!file)
 		throw std::runtime_error("animation file not found");
 
 	std::string bytes;
-	const EWholeFileRead read = readWholeFile(file, MAX_ANIMATION_FILE_SIZE, bytes);
+	const EWholeFileRead read = readWholeFile(file, limits.size(EL_ANIMATION_FILE_BYTES), bytes);
 	file->drop();
 	if (read == EWFR_REFUSED)
 		throw std::runtime_error("animation file too large");
 	if (bytes.size() < MAGIC_SIZE || std::memcmp(bytes.data(), MAGIC, MAGIC_SIZE) != 0)
 		throw std::runtime_error("not an animation file");
-	if (!parse(bytes.data() + MAGIC_SIZE, bytes.size() - MAGIC_SIZE, content))
+	if (!parse(bytes.data() + MAGIC_SIZE, bytes.size() - MAGIC_SIZE, content, limits))
 		throw std::runtime_error("empty animation file");
 }
 
-bool CAnimation::parse(const char* text, size_t size, IAnimationContent& content)
+bool CAnimation::parse(const char* text, size_t size, IAnimationContent& content, const SClientLimits& limits)
 {
 	if (size == 0)
 		return false;
 
 	DirectionCount = 4;
-	bool inBlock = false;
-	SAnimationFrame frame;
-	irr::u32 direction = 0;
-	irr::u32 completedFrames = 0;
-	size_t placementCount = 0;
-	bool placementsDropped = false;
-	bool directionPlacementsDropped = false;
-	bool framesDropped = false;
-	bool spritesDropped = false;
-	// Once the bound of all animations refused, nothing more is asked of it.
-	bool memoryFull = false;
-	Words words;
-
+	SParse parse(limits);
 	const char* at = text;
 	const char* const end = at + size;
 	const char* lineBegin = nullptr;
 	const char* lineEnd = nullptr;
 	while (nextLine(at, end, lineBegin, lineEnd))
 	{
-		if (inBlock)
-		{
-			splitWords(lineBegin, lineEnd, true, words);
-			if (words.empty())
-				continue;
-			const SWord& first = words[0];
-			if (first.is("ANIEND"))
-			{
-				inBlock = false;
-			}
-			else if (first.is("WAIT"))
-			{
-				if (words.size() >= 2)
-					frame.duration = waitDuration(words[1].number());
-			}
-			else if (first.is("PLAYSOUND"))
-			{
-				if (words.size() >= 2)
-				{
-					SFrameSound sound;
-					sound.source = content.getSound(words[1].text());
-					sound.x = words.size() >= 3 ? words[2].number() : 0;
-					sound.y = words.size() >= 4 ? words[3].number() : 0;
-					frame.sounds.push_back(sound);
-				}
-			}
-			else
-			{
-				std::vector<SSpritePlacement>& placements = frame.directions[direction];
-				for (size_t i = 0; i + 3 <= words.size(); i += 3)
-				{
-					const irr::u32 id = static_cast<irr::u32>(words[i].number());
-					if (!Sprites.count(id))
-						continue;
-					if (placementCount == MAX_PLACEMENTS)
-					{
-						placementsDropped = true;
-						break;
-					}
-					if (placements.size() == MAX_PLACEMENTS_PER_DIRECTION)
-					{
-						directionPlacementsDropped = true;
-						break;
-					}
-					placements.push_back({words[i].text(), words[i + 1].text(), words[i + 2].text()});
-					++placementCount;
-				}
-				if (++direction >= frame.directions.size())
-				{
-					if (Frames.size() >= MAX_FRAMES)
-					{
-						framesDropped = true;
-					}
-					else if (!memoryFull)
-					{
-						const size_t bytes = frameBytes(frame);
-						if (takeAnimationMemory(bytes))
-						{
-							HeldBytes += bytes;
-							Frames.push_back(std::move(frame));
-						}
-						else
-						{
-							memoryFull = true;
-						}
-					}
-					++completedFrames;
-					frame = newFrame(DirectionCount);
-					direction = 0;
-				}
-			}
+		splitWords(lineBegin, lineEnd, parse.InBlock, parse.LineWords);
+		if (parse.LineWords.empty())
 			continue;
-		}
-
-		splitWords(lineBegin, lineEnd, false, words);
-		if (words.empty())
-			continue;
-		const SWord& first = words[0];
-		if (first.is("SPRITE"))
-		{
-			if (words.size() < 8)
-				continue;
-			const irr::u32 id = static_cast<irr::u32>(words[1].number());
-			auto sprite = Sprites.find(id);
-			if (sprite == Sprites.end())
-			{
-				if (Sprites.size() >= MAX_SPRITES)
-				{
-					spritesDropped = true;
-					continue;
-				}
-				if (memoryFull || !takeAnimationMemory(SPRITE_BYTES))
-				{
-					memoryFull = true;
-					continue;
-				}
-				HeldBytes += SPRITE_BYTES;
-				sprite = Sprites.emplace(id, SAnimationSprite()).first;
-			}
-			sprite->second.image = content.findImage(words[2].text());
-			const irr::s32 x = words[3].number();
-			const irr::s32 y = words[4].number();
-			sprite->second.rect = irr::core::rect<irr::s32>(x, y,
-				clampToS32(static_cast<long long>(x) + words[5].number()),
-				clampToS32(static_cast<long long>(y) + words[6].number()));
-		}
-		else if (first.is("LOOP"))
-		{
-			Loop = true;
-		}
-		else if (first.is("CONTINUOUS"))
-		{
-			Continuous = true;
-		}
-		else if (first.is("SINGLEDIRECTION"))
-		{
-			DirectionCount = 1;
-		}
-		else if (first.is("SETBACKTO"))
-		{
-			SetBackTo = irr::core::ustring16();
-			if (words.size() < 2)
-				continue;
-			for (size_t i = 1; i < words.size(); ++i)
-			{
-				if (i > 1)
-					SetBackTo += ' ';
-				SetBackTo += words[i].text();
-			}
-			SetBackTo += irr::core::ustring16(".gani");
-		}
-		else if (first.is("ANI"))
-		{
-			inBlock = true;
-			frame = newFrame(DirectionCount);
-			direction = 0;
-		}
+		if (parse.InBlock)
+			readFrameLine(parse, content);
+		else
+			readLine(parse, content);
 	}
 
-	if (completedFrames == 1)
+	if (parse.CompletedFrames == 1)
 		Continuous = true;
-	if (placementsDropped)
-		warn("Animation has more than 65536 sprite placements; the rest are dropped:");
-	if (directionPlacementsDropped)
-		warn("Animation has more than 4096 sprite placements in one direction of a frame; the rest are dropped:");
-	if (framesDropped)
-		warn("Animation has more than 65536 frames; the rest are dropped:");
-	if (spritesDropped)
-		warn("Animation has more than 65536 sprites; the rest are dropped:");
+	warnDropped(parse);
 	return true;
 }
 
-void CAnimation::warn(const char* what) const
+void CAnimation::readLine(SParse& parse, IAnimationContent& content)
 {
-	const std::string line = std::string(what) + " \"" + Name.toUTF8_std() + "\"";
+	const SWord& first = parse.LineWords[0];
+	if (first.is("SPRITE"))
+	{
+		readSprite(parse, content);
+	}
+	else if (first.is("LOOP"))
+	{
+		Loop = true;
+	}
+	else if (first.is("CONTINUOUS"))
+	{
+		Continuous = true;
+	}
+	else if (first.is("SINGLEDIRECTION"))
+	{
+		DirectionCount = 1;
+	}
+	else if (first.is("SETBACKTO"))
+	{
+		readSetBackTo(parse);
+	}
+	else if (first.is("ANI"))
+	{
+		parse.InBlock = true;
+		parse.Frame = newFrame(DirectionCount);
+		parse.Direction = 0;
+	}
+}
+
+void CAnimation::readSprite(SParse& parse, IAnimationContent& content)
+{
+	const Words& words = parse.LineWords;
+	if (words.size() < 8)
+		return;
+	const irr::u32 id = static_cast<irr::u32>(words[1].number());
+	auto sprite = Sprites.find(id);
+	if (sprite == Sprites.end())
+	{
+		if (Sprites.size() >= parse.Limits[EL_ANIMATION_SPRITES])
+		{
+			parse.SpritesDropped = true;
+			return;
+		}
+		if (parse.MemoryFull || !takeAnimationMemory(Memory, SPRITE_BYTES))
+		{
+			parse.MemoryFull = true;
+			return;
+		}
+		HeldBytes += SPRITE_BYTES;
+		sprite = Sprites.emplace(id, SAnimationSprite()).first;
+	}
+	sprite->second.image = content.findImage(words[2].text());
+	const irr::s32 x = words[3].number();
+	const irr::s32 y = words[4].number();
+	sprite->second.rect = irr::core::rect<irr::s32>(x, y, clampToS32(static_cast<long long>(x) + words[5].number()),
+		clampToS32(static_cast<long long>(y) + words[6].number()));
+}
+
+void CAnimation::readSetBackTo(const SParse& parse)
+{
+	const Words& words = parse.LineWords;
+	SetBackTo = irr::core::ustring16();
+	if (words.size() < 2)
+		return;
+	for (size_t i = 1; i < words.size(); ++i)
+	{
+		if (i > 1)
+			SetBackTo += ' ';
+		SetBackTo += words[i].text();
+	}
+	SetBackTo += irr::core::ustring16(".gani");
+}
+
+void CAnimation::readFrameLine(SParse& parse, IAnimationContent& content)
+{
+	const Words& words = parse.LineWords;
+	const SWord& first = words[0];
+	if (first.is("ANIEND"))
+	{
+		parse.InBlock = false;
+	}
+	else if (first.is("WAIT"))
+	{
+		if (words.size() >= 2)
+			parse.Frame.duration = waitDuration(words[1].number());
+	}
+	else if (first.is("PLAYSOUND"))
+	{
+		if (words.size() >= 2)
+		{
+			SFrameSound sound;
+			sound.source = content.getSound(words[1].text());
+			sound.x = words.size() >= 3 ? words[2].number() : 0;
+			sound.y = words.size() >= 4 ? words[3].number() : 0;
+			parse.Frame.sounds.push_back(sound);
+		}
+	}
+	else
+	{
+		readPlacements(parse);
+	}
+}
+
+void CAnimation::readPlacements(SParse& parse)
+{
+	const Words& words = parse.LineWords;
+	std::vector<SSpritePlacement>& placements = parse.Frame.directions[parse.Direction];
+	for (size_t i = 0; i + 3 <= words.size(); i += 3)
+	{
+		const irr::u32 id = static_cast<irr::u32>(words[i].number());
+		if (!Sprites.count(id))
+			continue;
+		if (parse.Placements >= parse.Limits[EL_ANIMATION_PLACEMENTS])
+		{
+			parse.PlacementsDropped = true;
+			break;
+		}
+		if (placements.size() >= parse.Limits[EL_ANIMATION_DIRECTION_PLACEMENTS])
+		{
+			parse.DirectionPlacementsDropped = true;
+			break;
+		}
+		placements.push_back({words[i].text(), words[i + 1].text(), words[i + 2].text()});
+		++parse.Placements;
+	}
+	if (++parse.Direction >= parse.Frame.directions.size())
+		finishFrame(parse);
+}
+
+void CAnimation::finishFrame(SParse& parse)
+{
+	if (Frames.size() >= parse.Limits[EL_ANIMATION_FRAMES])
+	{
+		parse.FramesDropped = true;
+	}
+	else if (!parse.MemoryFull)
+	{
+		const size_t bytes = frameBytes(parse.Frame);
+		if (takeAnimationMemory(Memory, bytes))
+		{
+			HeldBytes += bytes;
+			Frames.push_back(std::move(parse.Frame));
+		}
+		else
+		{
+			parse.MemoryFull = true;
+		}
+	}
+	++parse.CompletedFrames;
+	parse.Frame = newFrame(DirectionCount);
+	parse.Direction = 0;
+}
+
+void CAnimation::warnDropped(const SParse& parse) const
+{
+	const auto more = [&parse](
+						  ELimit limit) { return "Animation has more than " + std::to_string(parse.Limits[limit]); };
+	if (parse.PlacementsDropped)
+		warn(more(EL_ANIMATION_PLACEMENTS) + " sprite placements; the rest are dropped:");
+	if (parse.DirectionPlacementsDropped)
+		warn(more(EL_ANIMATION_DIRECTION_PLACEMENTS) +
+			" sprite placements in one direction of a frame; the rest are dropped:");
+	if (parse.FramesDropped)
+		warn(more(EL_ANIMATION_FRAMES) + " frames; the rest are dropped:");
+	if (parse.SpritesDropped)
+		warn(more(EL_ANIMATION_SPRITES) + " sprites; the rest are dropped:");
+}
+
+void CAnimation::warn(const std::string& what) const
+{
+	const std::string line = what + " \"" + Name.toUTF8_std() + "\"";
 	reportRefusal("core", line);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include <irrTypes.h>
@@ -17,12 +18,14 @@ class IReadFile;
 
 namespace orv {
 
+class CBound;
 class CImage;
 class CSceneObject;
 class CAnimatedSpriteSceneNode;
 namespace audio {
 class IAudioSource;
 }
+struct SClientLimits;
 
 //! A rectangle of an image, in that image's pixels.
 struct SAnimationSprite
@@ -77,25 +80,26 @@ public:
 /** Not reference counted: the engine's animation cache owns every animation
     and deletes it at teardown. Immutable once constructed, and shared by
     every node that plays it: a node makes sprite nodes only for the frame
-    it shows. What it holds counts against the bound of AnimationMemory.h. */
+    it shows. What it holds counts against the bound of all animations
+    (SSceneBounds::Animations), which must outlive it. */
 class CAnimation
 {
 public:
 	typedef std::map<irr::u32, SAnimationSprite> SpriteMap;
 
 	//! Reads the file of that name through the file system, taking images
-	//! and sounds from the content. Throws std::runtime_error when the file
-	//! is missing, does not begin with "GANI0001", or holds nothing after it.
-	CAnimation(const irr::core::ustring16& name, irr::io::IFileSystem* fileSystem, IAnimationContent& content);
+	//! and sounds from the content and its bytes from `memory`, the bound of
+	//! all animations. Throws std::runtime_error when the file is missing,
+	//! larger than EL_ANIMATION_FILE_BYTES, does not begin with "GANI0001",
+	//! or holds nothing after it. Frames, sprites and placements past the
+	//! limits (EL_ANIMATION_FRAMES, ..._SPRITES, ..._PLACEMENTS and
+	//! ..._DIRECTION_PLACEMENTS) are dropped with a warning; so is what the
+	//! bound of all animations refuses.
+	CAnimation(const irr::core::ustring16& name, irr::io::IFileSystem* fileSystem, IAnimationContent& content,
+		const SClientLimits& limits, CBound& memory);
 	~CAnimation();
 	CAnimation(const CAnimation&) = delete;
 	CAnimation& operator=(const CAnimation&) = delete;
-
-	//! Reads the text behind the magic; false only when it is empty. Sprites, sprite placements and frames
-	//! past 65,536 of each, and placements past 4,096 in one direction of a
-	//! frame, are dropped with a warning; so is what the bound of all
-	//! animations refuses.
-	bool parse(const char* text, size_t size, IAnimationContent& content);
 
 	//! Applies the animation to the node for the object (which may be null),
 	//! showing its first frame; see CAnimatedSpriteSceneNode. Always true; a
@@ -121,9 +125,25 @@ public:
 	size_t getHeldBytes() const { return HeldBytes; }
 
 private:
-	void load(irr::io::IFileSystem* fileSystem, IAnimationContent& content);
-	//! One warning line on "core" naming the animation.
-	void warn(const char* what) const;
+	// What reading the text keeps from one line to the next.
+	struct SParse;
+
+	void load(irr::io::IFileSystem* fileSystem, IAnimationContent& content, const SClientLimits& limits);
+	// Reads the text behind the magic; false only when it is empty.
+	bool parse(const char* text, size_t size, IAnimationContent& content, const SClientLimits& limits);
+	// A line outside ANI ... ANIEND: a sprite or a keyword.
+	void readLine(SParse& parse, IAnimationContent& content);
+	void readSprite(SParse& parse, IAnimationContent& content);
+	void readSetBackTo(const SParse& parse);
+	// A line inside ANI ... ANIEND: a keyword, or the placements of the next direction.
+	void readFrameLine(SParse& parse, IAnimationContent& content);
+	// Placements of one direction; the last direction finishes the frame.
+	void readPlacements(SParse& parse);
+	void finishFrame(SParse& parse);
+	// One warning for each limit the text went past.
+	void warnDropped(const SParse& parse) const;
+	// One warning line on "core" naming the animation.
+	void warn(const std::string& what) const;
 
 	irr::core::ustring16 Name;
 	irr::u32 DirectionCount = 4;
@@ -132,6 +152,7 @@ private:
 	irr::core::ustring16 SetBackTo;
 	std::vector<SAnimationFrame> Frames;
 	SpriteMap Sprites;
+	CBound& Memory;
 	size_t HeldBytes = 0;
 };
 

@@ -1,6 +1,5 @@
 #include "scene/CImage.h"
 
-#include <algorithm>
 #include <string>
 
 #include <IImage.h>
@@ -8,10 +7,10 @@
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Bound.h"
 #include "base/Refusal.h"
 #include "base/packet.h"
 #include "scene/ISceneHost.h"
-#include "scene/ImageMemory.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/PictureCopy.h"
 #include "scene/TextureLayout.h"
@@ -24,26 +23,58 @@ using irr::video::ITexture;
 
 namespace {
 
-STextureLimits driverLimits(irr::video::IVideoDriver* driver)
+// What the driver takes, narrowed to what the caller wants.
+STextureLimits usableLimits(irr::video::IVideoDriver* driver, const STextureLimits& wanted)
 {
 	STextureLimits limits;
-	limits.NonPowerOfTwo = driver->queryFeature(irr::video::EVDF_TEXTURE_NPOT);
-	limits.NonSquare = driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE);
+	limits.NonPowerOfTwo = driver->queryFeature(irr::video::EVDF_TEXTURE_NPOT) && wanted.NonPowerOfTwo;
+	limits.NonSquare = driver->queryFeature(irr::video::EVDF_TEXTURE_NSQUARE) && wanted.NonSquare;
 	// The width stands for both edges; 0 is no bound.
 	limits.MaxEdge = driver->getMaxTextureSize().Width;
+	if (wanted.MaxEdge != 0 && (limits.MaxEdge == 0 || wanted.MaxEdge < limits.MaxEdge))
+		limits.MaxEdge = wanted.MaxEdge;
 	return limits;
+}
+
+// The textures of the picture laid out so, row by row, into `made`; false
+// when the driver refused one (those made before it stay in `made`).
+bool makeTextures(irr::video::IVideoDriver* driver, IImage* picture, const STextureLayout& layout,
+	const irr::io::path& name, irr::core::array<ITexture*>& made)
+{
+	if (!layout.isSplit() && !layout.isPadded(picture->getDimension()))
+	{
+		ITexture* texture = driver->addTexture(name, picture);
+		if (texture)
+			made.push_back(texture);
+		return texture != nullptr;
+	}
+	for (irr::u32 row = 0; row < layout.Rows; ++row)
+		for (irr::u32 column = 0; column < layout.Columns; ++column)
+		{
+			IImage* piece = createPiecePicture(driver, picture, layout.PieceSize, column, row);
+			ITexture* texture = piece ? driver->addTexture(name, piece) : nullptr;
+			if (piece)
+				piece->drop();
+			if (!texture)
+				return false;
+			made.push_back(texture);
+		}
+	return true;
 }
 
 } // namespace
 
-CImage::CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name) : Device(device), Name(name)
+CImage::CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures)
+	: Device(device)
+	, Name(name)
+	, Pictures(pictures)
 {
 }
 
 CImage::~CImage()
 {
 	removeTextures(Textures);
-	getImageMemory().give(TextureBytes);
+	Pictures.give(TextureBytes);
 }
 
 ITexture* CImage::getTexture(irr::u32 index) const
@@ -65,17 +96,10 @@ void CImage::removeTextures(irr::core::array<ITexture*>& textures)
 	textures.clear();
 }
 
-irr::u64 CImage::getPictureRoom() const
-{
-	const CMemoryBound& bound = getImageMemory();
-	return bound.getLimit() - std::min(bound.getHeld(), bound.getLimit());
-}
-
 void CImage::reportPicturesFull() const
 {
-	reportRefusalOnce("core", "content: pictures",
-		"Pictures hold all the memory they may (" + std::to_string(getImageMemory().getLimit() >> 20) + " MiB); \"" +
-			Name.toUTF8_std() + "\" and further pictures get no textures.");
+	Pictures.refuse("Pictures hold all the memory they may (" + std::to_string(Pictures.getLimit() >> 20) +
+		" MiB); \"" + Name.toUTF8_std() + "\" and further pictures get no textures.");
 }
 
 bool CImage::createTextures()
@@ -88,11 +112,7 @@ bool CImage::createTextures(const STextureLimits& wanted)
 	irr::video::IVideoDriver* driver = Device ? Device->getVideoDriver() : nullptr;
 	if (!driver)
 		return false;
-	STextureLimits limits = driverLimits(driver);
-	limits.NonPowerOfTwo = limits.NonPowerOfTwo && wanted.NonPowerOfTwo;
-	limits.NonSquare = limits.NonSquare && wanted.NonSquare;
-	if (wanted.MaxEdge != 0 && (limits.MaxEdge == 0 || wanted.MaxEdge < limits.MaxEdge))
-		limits.MaxEdge = wanted.MaxEdge;
+	const STextureLimits limits = usableLimits(driver, wanted);
 
 	IImage* picture = compose();
 	if (!picture)
@@ -111,50 +131,27 @@ bool CImage::createTextures(const STextureLimits& wanted)
 	// The new textures are held beside the old ones until they replace them.
 	const std::size_t bytes = std::size_t(layout.Rows) * layout.Columns * layout.PieceSize.Width *
 		layout.PieceSize.Height * 4;
-	if (!getImageMemory().take(bytes))
+	if (!Pictures.take(bytes))
 	{
 		reportPicturesFull();
 		picture->drop();
 		return false;
 	}
 
-	const irr::io::path textureName = irr::core::stringc("CImage_") + Name.toUTF8_s();
 	irr::core::array<ITexture*> made;
-	bool complete = true;
-	if (!layout.isSplit() && !layout.isPadded(pictureSize))
-	{
-		ITexture* texture = driver->addTexture(textureName, picture);
-		complete = texture != nullptr;
-		if (texture)
-			made.push_back(texture);
-	}
-	else
-	{
-		for (irr::u32 row = 0; complete && row < layout.Rows; ++row)
-			for (irr::u32 column = 0; complete && column < layout.Columns; ++column)
-			{
-				IImage* piece = createPiecePicture(driver, picture, layout.PieceSize, column, row);
-				ITexture* texture = piece ? driver->addTexture(textureName, piece) : nullptr;
-				if (piece)
-					piece->drop();
-				complete = texture != nullptr;
-				if (texture)
-					made.push_back(texture);
-			}
-	}
+	const bool complete = makeTextures(driver, picture, layout, irr::core::stringc("CImage_") + Name.toUTF8_s(), made);
 	picture->drop();
-
 	if (!complete)
 	{
 		warn("The video driver refused the textures of image");
 		removeTextures(made);
-		getImageMemory().give(bytes);
+		Pictures.give(bytes);
 		return false;
 	}
 
 	// The old textures go only now that their replacements exist.
 	removeTextures(Textures);
-	getImageMemory().give(TextureBytes);
+	Pictures.give(TextureBytes);
 	TextureBytes = bytes;
 	Textures = made;
 	Size = pictureSize;

@@ -19,6 +19,8 @@ class ITexture;
 
 namespace orv {
 
+class CBound;
+
 //! The kinds of image, as the engine's image lookup numbers them.
 enum EImageType
 {
@@ -31,11 +33,13 @@ enum EImageType
 //! driver can take (a grid of pieces when the picture is larger than the
 //! driver's largest texture).
 /** Not reference counted: the engine's image cache owns every image and
-    deletes it at teardown. The device is borrowed and must outlive the image. */
+    deletes it at teardown. The device and the bound of all pictures
+    (SSceneBounds::Pictures), which the textures take their bytes from, are
+    borrowed and must outlive the image. */
 class CImage
 {
 public:
-	CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name);
+	CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures);
 	//! Removes the image's textures from the driver.
 	virtual ~CImage();
 	CImage(const CImage&) = delete;
@@ -49,8 +53,8 @@ public:
 
 	//! Composes the picture and replaces the textures by new ones cut from it,
 	//! then tells the consumers of kind 1 the image's name. A picture that
-	//! cannot be composed, is too large, does not fit the bound of all images
-	//! (ImageMemory.h), or whose textures the driver refuses changes nothing
+	//! cannot be composed, is too large, does not fit the bound of all
+	//! pictures, or whose textures the driver refuses changes nothing
 	//! and tells nobody; the result says which.
 	bool createTextures();
 	//! The same for a driver that accepts less than it reports (and for
@@ -72,9 +76,9 @@ protected:
 	void setSize(const irr::core::dimension2du& size) { Size = size; }
 	//! One warning line on "core" naming the image.
 	void warn(const char* what) const;
-	//! Bytes a picture may still take from the bound of all images: what
-	//! compose decodes must fit it before it is decoded.
-	irr::u64 getPictureRoom() const;
+	//! The bound of all pictures: what compose decodes must fit it before it
+	//! is decoded.
+	const CBound& getPictures() const { return Pictures; }
 	//! The bound's line, once a game, naming this image.
 	void reportPicturesFull() const;
 
@@ -83,12 +87,13 @@ private:
 
 	irr::IrrlichtDevice* Device;
 	irr::core::ustring16 Name;
+	CBound& Pictures;
 	irr::core::array<irr::video::ITexture*> Textures;
 	irr::core::dimension2du Size;
 	irr::core::dimension2du PieceSize;
 	irr::u16 PieceColumns = 0;
 	irr::u16 PieceRows = 0;
-	// What the textures hold, taken from the bound of all images.
+	// What the textures hold, taken from the bound of all pictures.
 	std::size_t TextureBytes = 0;
 };
 

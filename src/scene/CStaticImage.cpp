@@ -5,6 +5,7 @@
 #include <IVideoDriver.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Bound.h"
 #include "scene/ContentPath.h"
 #include "scene/picture/PictureLoad.h"
 #include "scene/picture/PictureRefusals.h"
@@ -20,7 +21,7 @@ irr::video::IImage* CStaticImage::compose()
 	if (!file)
 		return nullptr;
 	const char* refusal = nullptr;
-	irr::video::IImage* picture = loadPicture(device, file, refusal, getPictureRoom());
+	irr::video::IImage* picture = loadPicture(device, file, refusal, getPictures().room());
 	file->drop();
 	if (refusal == refusals::NO_ROOM)
 		reportPicturesFull();

@@ -3,6 +3,7 @@
 #include <IImage.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Bound.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/PictureCopy.h"
 
@@ -38,7 +39,7 @@ irr::video::IImage* CTiledImage::compose()
 
 	// Nothing is decoded or composed for a map the pictures have no room
 	// for: its tileset and its own picture would both be held a while.
-	if (irr::u64(size.Width) * size.Height * 4 > getPictureRoom())
+	if (!getPictures().fits(irr::u64(size.Width) * size.Height * 4))
 	{
 		reportPicturesFull();
 		return nullptr;

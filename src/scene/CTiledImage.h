@@ -10,7 +10,10 @@ namespace orv {
 class CTiledImage : public CImage
 {
 public:
-	CTiledImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name) : CImage(device, name) {}
+	CTiledImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures)
+		: CImage(device, name, pictures)
+	{
+	}
 
 	EImageType getType() const override { return EIT_TILED; }
 

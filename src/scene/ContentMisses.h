@@ -3,44 +3,44 @@
 // that failed is not looked for again: a missing file costs a walk of the
 // disk, folder by folder ignoring case (ContentPath.h), and a broken one a
 // read and a line. A script may ask for millions of names that are nowhere:
-// each kind keeps at most MAX_CONTENT_MISSES of them, and past that a name
-// it does not know yet is not looked for at all, with one line a game.
+// each kind keeps at most EL_CONTENT_MISSES of them, and past that a name it
+// does not know yet is not looked for at all, with one line a game.
 
 #include <cstddef>
+#include <string>
 
+#include "base/Bound.h"
 #include "base/ustring16.h"
 
 namespace orv {
 
-//! Names of one kind that failed, kept at most.
-const std::size_t MAX_CONTENT_MISSES = 4096;
-//! UTF-16 units of a name that may be looked for: longer ones name no file.
-const std::size_t MAX_CONTENT_NAME_UNITS = 4096;
+struct SClientLimits;
 
 class CContentMisses
 {
 public:
 	//! `what` names the kind in the line ("pictures").
-	explicit CContentMisses(const char* what) : What(what) {}
+	CContentMisses(const char* what, const SClientLimits& limits);
+	CContentMisses(const CContentMisses&) = delete;
+	CContentMisses& operator=(const CContentMisses&) = delete;
 
 	//! Whether a name the cache does not know may be looked for: short
 	//! enough to name a file, with room to keep it should it fail.
 	bool mayLookFor(const irr::core::ustring16& name) const;
 	//! A name that was looked for and failed is kept.
-	void missed() { ++Misses; }
+	void missed() { Misses.take(1); }
 	//! A name counted by missed() was had after all.
-	void found()
-	{
-		if (Misses > 0)
-			--Misses;
-	}
+	void found() { Misses.give(1); }
 	//! The cache let go of every name.
-	void clear() { Misses = 0; }
-	std::size_t count() const { return Misses; }
+	void clear() { Misses.give(Misses.getHeld()); }
+	std::size_t count() const { return static_cast<std::size_t>(Misses.getHeld()); }
 
 private:
 	const char* What;
-	std::size_t Misses = 0;
+	// "content: missing pictures": the kind the refusals are counted as.
+	std::string Kind;
+	CBound Misses;
+	irr::u64 NameUnits;
 };
 
 } // namespace orv

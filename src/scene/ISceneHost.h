@@ -1,6 +1,7 @@
 #pragma once
 // What the scene's images, nodes and camera ask of the application that keeps
-// them: its device, its caches, its map of object nodes and its consumers.
+// them: its device, its caches, its map of object nodes, its consumers and
+// the bounds of what the scene's content holds.
 
 #include <unordered_map>
 
@@ -22,6 +23,7 @@ class CAnimation;
 class CConsumerRegistry;
 class CImage;
 class CSceneObject;
+struct SSceneBounds;
 
 //! Each object in the scene and its node; every moving object looks its node
 //! up every frame.
@@ -48,6 +50,8 @@ public:
 	virtual irr::scene::ISceneNode* findSceneNode(CSceneObject* object, irr::scene::ESCENE_NODE_TYPE type) = 0;
 	//! Not owned; null while there is none.
 	virtual CSceneObject* getPlayerObject() const = 0;
+	//! What the scene's content may hold and spend together (SceneBounds.h).
+	virtual SSceneBounds& getSceneBounds() = 0;
 
 	//! The cached animation of that .gani file, read on first request; null
 	//! when it cannot be read.

@@ -6,7 +6,7 @@
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/ISceneHost.h"
-#include "scene/TiledMapImage.h"
+#include "scene/SceneBounds.h"
 #include "world/CSceneObject.h"
 #include "world/CTiledSceneObject.h"
 #include "world/EngineAttributes.h"
@@ -72,7 +72,7 @@ void syncImage(CSceneObject* object, C2DImageSceneNode* node)
 	{
 		// A tiled object names no image: its tile fields changed, and its map
 		// is composed again from them, within the frames' budget.
-		rebuildTiledMapImage(*host, *static_cast<CTiledSceneObject*>(object));
+		host->getSceneBounds().TiledMaps.rebuild(*host, *static_cast<CTiledSceneObject*>(object));
 		return;
 	}
 	if (CImage* image = host->findImage(object->getEngineAttribute(EP_IMAGE)->getString()))

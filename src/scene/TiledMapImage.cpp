@@ -1,9 +1,6 @@
 #include "scene/TiledMapImage.h"
 
-#include <algorithm>
-#include <deque>
-#include <unordered_set>
-
+#include "base/ClientLimits.h"
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CTiledImage.h"
 #include "scene/ISceneHost.h"
@@ -13,20 +10,10 @@
 
 namespace orv {
 
+static_assert(limitOf(EL_TILED_MAP_PIXELS_KEPT) == IMAGE_MAX_BYTES / 4,
+	"the tile maps' budget keeps as many pixels as the largest map holds");
+
 namespace {
-
-struct SRebuildBudget
-{
-	irr::u64 PixelsAFrame = TILED_MAP_PIXELS_A_FRAME;
-	irr::u64 PixelsKept = TILED_MAP_PIXELS_KEPT;
-	irr::u64 Pixels = TILED_MAP_PIXELS_KEPT;
-	// Objects by id: one removed while its map waits is not composed.
-	std::deque<irr::u32> Waiting;
-	std::unordered_set<irr::u32> WaitingIds;
-	irr::u64 Rebuilds = 0;
-};
-
-SRebuildBudget budget;
 
 irr::u64 pixelsOf(const CTiledSceneObject& object)
 {
@@ -35,27 +22,6 @@ irr::u64 pixelsOf(const CTiledSceneObject& object)
 			object.getTileWidth(), object.getTileHeight(), object.getColumns(), object.getRows(), size))
 		return 0;
 	return irr::u64(size.Width) * size.Height;
-}
-
-// A full budget composes any map: none is larger than it keeps.
-bool fits(irr::u64 pixels)
-{
-	return pixels <= budget.Pixels || budget.Pixels >= budget.PixelsKept;
-}
-
-void rebuild(ISceneHost& host, const CTiledSceneObject& object, irr::u64 pixels)
-{
-	budget.Pixels -= std::min(pixels, budget.Pixels);
-	++budget.Rebuilds;
-	CImage* map = buildTiledMapImage(host, object);
-	// A node already showing the map rebuilt when the new textures were announced.
-	irr::scene::ISceneNode* node = host.findSceneNode(const_cast<CTiledSceneObject*>(&object));
-	if (map && node && node->getType() == C2DImageSceneNode::NODE_TYPE)
-	{
-		C2DImageSceneNode* imageNode = static_cast<C2DImageSceneNode*>(node);
-		if (imageNode->getImage() != map)
-			imageNode->setImage(map);
-	}
 }
 
 } // namespace
@@ -77,25 +43,31 @@ CImage* buildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object)
 	return map;
 }
 
-void rebuildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object)
+CTiledMapRebuilds::CTiledMapRebuilds(const SClientLimits& limits)
+	: PixelsAFrame(limits[EL_TILED_MAP_PIXELS_A_FRAME])
+	, Spent(limits[EL_TILED_MAP_PIXELS_KEPT], "core", "tile maps")
 {
-	// One waiting is composed from its fields as they are when its turn comes.
-	if (budget.WaitingIds.count(object.getId()))
-		return;
-	const irr::u64 pixels = pixelsOf(object);
-	if (budget.Waiting.empty() && fits(pixels))
-		return rebuild(host, object, pixels);
-	budget.Waiting.push_back(object.getId());
-	budget.WaitingIds.insert(object.getId());
 }
 
-void composeWaitingTiledMaps(ISceneHost& host)
+void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& object)
 {
-	budget.Pixels = std::min(budget.Pixels + budget.PixelsAFrame, budget.PixelsKept);
+	// One waiting is composed from its fields as they are when its turn comes.
+	if (WaitingIds.count(object.getId()))
+		return;
+	const irr::u64 pixels = pixelsOf(object);
+	if (Waiting.empty() && fits(pixels))
+		return compose(host, object, pixels);
+	Waiting.push_back(object.getId());
+	WaitingIds.insert(object.getId());
+}
+
+void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
+{
+	Spent.give(PixelsAFrame);
 	const CObjectManager* objects = CObjectManager::getExistingInstance();
-	while (!budget.Waiting.empty())
+	while (!Waiting.empty())
 	{
-		const irr::u32 id = budget.Waiting.front();
+		const irr::u32 id = Waiting.front();
 		CSceneObject* object = objects ? objects->getSceneObject(id) : nullptr;
 		const CTiledSceneObject* tiled = object && object->getType() == ESOT_TILED
 			? static_cast<const CTiledSceneObject*>(object)
@@ -103,26 +75,27 @@ void composeWaitingTiledMaps(ISceneHost& host)
 		const irr::u64 pixels = tiled ? pixelsOf(*tiled) : 0;
 		if (tiled && !fits(pixels))
 			return;
-		budget.Waiting.pop_front();
-		budget.WaitingIds.erase(id);
+		Waiting.pop_front();
+		WaitingIds.erase(id);
 		if (tiled)
-			rebuild(host, *tiled, pixels);
+			compose(host, *tiled, pixels);
 	}
 }
 
-irr::u64 countTiledMapRebuilds()
+void CTiledMapRebuilds::compose(ISceneHost& host, const CTiledSceneObject& object, irr::u64 pixels)
 {
-	return budget.Rebuilds;
-}
-
-void setTiledMapBudget(irr::u64 pixelsAFrame, irr::u64 pixelsKept)
-{
-	budget = SRebuildBudget();
-	if (pixelsAFrame && pixelsKept)
+	// A map larger than what is left spends all of it.
+	if (!Spent.take(pixels))
+		Spent.take(Spent.room());
+	++Rebuilds;
+	CImage* map = buildTiledMapImage(host, object);
+	// A node already showing the map rebuilt when the new textures were announced.
+	irr::scene::ISceneNode* node = host.findSceneNode(const_cast<CTiledSceneObject*>(&object));
+	if (map && node && node->getType() == C2DImageSceneNode::NODE_TYPE)
 	{
-		budget.PixelsAFrame = pixelsAFrame;
-		budget.PixelsKept = pixelsKept;
-		budget.Pixels = pixelsKept;
+		C2DImageSceneNode* imageNode = static_cast<C2DImageSceneNode*>(node);
+		if (imageNode->getImage() != map)
+			imageNode->setImage(map);
 	}
 }
 

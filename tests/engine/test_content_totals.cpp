@@ -2,7 +2,7 @@
 // of the world's objects and tile maps or of all animations: what is past
 // the bound is refused with one line, the game plays on, and a new game
 // starts with nothing held. Each test sets a small bound to reach it with
-// a small package: the world's in the limits the engine is made with.
+// a small package: in the limits its engine is made with.
 
 #include <functional>
 #include <string>
@@ -17,8 +17,7 @@
 #include "engine/CGameEngine.h"
 #include "engine/SoundMemory.h"
 #include "frontend/PackageList.h"
-#include "scene/AnimationMemory.h"
-#include "scene/ImageMemory.h"
+#include "scene/SceneBounds.h"
 #include "script/CScriptModule.h"
 #include "support/CRecordingLogger.h"
 #include "support/TestPictures.h"
@@ -80,13 +79,11 @@ protected:
 	{
 		test::LoginScreenTest::TearDown();
 		setLogger(nullptr);
-		getImageMemory().setLimit(DEFAULT_IMAGE_MEMORY_LIMIT);
-		getSoundMemory().setLimit(DEFAULT_SOUND_MEMORY_LIMIT);
-		setAnimationMemoryLimit(DEFAULT_ANIMATION_MEMORY_LIMIT);
 	}
 
-	//! Starts the engine on a folder with the package "Heavy" of those files
-	//! besides its description, classes and client script, and plays it.
+	//! Starts the engine with `limits` on a folder with the package "Heavy"
+	//! of those files besides its description, classes and client script,
+	//! and plays it.
 	void play(const test::SandboxFiles& packageFiles)
 	{
 		test::SandboxFiles files = {
@@ -138,28 +135,28 @@ protected:
 
 TEST_F(ContentTotalsTest, PicturesPastTheirTotalGetNoTextures)
 {
-	getImageMemory().setLimit(3 * PICTURE_BYTES);
 	test::SandboxFiles files = {{"level.xml", level(objects(5, "static", "p#.tga"))}};
 	for (int i = 0; i < 5; ++i)
 		files["p" + std::to_string(i) + ".tga"] = test::solidTga(64, 64, {255, 0, 0}, {0, 0, 255});
+	limits.set(EL_IMAGE_MEMORY_BYTES, 3 * PICTURE_BYTES);
 	play(files);
+	const CBound& pictures = engine().getSceneBounds().Pictures;
 
 	EXPECT_EQ(objectCount(), 5u);
-	EXPECT_EQ(getImageMemory().getHeld(), 3 * PICTURE_BYTES);
+	EXPECT_EQ(pictures.getHeld(), 3 * PICTURE_BYTES);
 	EXPECT_EQ(countRefusals("content: pictures"), 2u);
 	EXPECT_EQ(lines("core: Pictures hold all the memory they may"), 1u);
 	expectThePlayGoesOn();
 
 	// A new game lets go of what the last one read.
 	engine().resetSession();
-	EXPECT_EQ(getImageMemory().getHeld(), 0u);
+	EXPECT_EQ(pictures.getHeld(), 0u);
 }
 
 TEST_F(ContentTotalsTest, SoundsPastTheirTotalAreNotPlayed)
 {
 	const std::string sound = wave();
 	const size_t soundBytes = sound.size() + SOUND_BLOCK_BYTES;
-	getSoundMemory().setLimit(3 * soundBytes);
 	std::string animation = "GANI0001\nSPRITE 1 none.png 0 0 8 8 body\nSINGLEDIRECTION\nLOOP\nANI\n";
 	test::SandboxFiles files;
 	for (int i = 0; i < 5; ++i)
@@ -169,10 +166,11 @@ TEST_F(ContentTotalsTest, SoundsPastTheirTotalAreNotPlayed)
 	}
 	files["a.gani"] = animation + "1 0 0\nANIEND\n";
 	files["level.xml"] = level(objects(1, "animated", "a.gani"));
+	limits.set(EL_SOUND_MEMORY_BYTES, 3 * soundBytes);
 	play(files);
 
 	ASSERT_NE(engine().getAudioManager(), nullptr);
-	EXPECT_EQ(getSoundMemory().getHeld(), 3 * soundBytes);
+	EXPECT_EQ(engine().getSoundMemory().getHeld(), 3 * soundBytes);
 	EXPECT_NE(engine().getSound("s2.wav"), nullptr);
 	EXPECT_EQ(engine().getSound("s3.wav"), nullptr);
 	EXPECT_EQ(countRefusals("content: sounds"), 2u);
@@ -180,7 +178,7 @@ TEST_F(ContentTotalsTest, SoundsPastTheirTotalAreNotPlayed)
 	expectThePlayGoesOn();
 
 	engine().resetSession();
-	EXPECT_EQ(getSoundMemory().getHeld(), 0u);
+	EXPECT_EQ(engine().getSoundMemory().getHeld(), 0u);
 }
 
 TEST_F(ContentTotalsTest, ObjectsAndTilesPastTheirTotalAreNotMade)
@@ -377,19 +375,21 @@ TEST_F(ScriptContentTotalsTest, AttributesAScriptSetsAreChargedToTheWorldsTotal)
 
 TEST_F(ContentTotalsTest, AnimationsPastTheirTotalDropFrames)
 {
-	setAnimationMemoryLimit(64 << 10);
 	std::string animation = "GANI0001\nSPRITE 1 none.png 0 0 8 8 body\nSINGLEDIRECTION\nANI\n";
 	for (int i = 0; i < 5000; ++i)
 		animation += "1 0 0 1 2 2 1 4 4\n";
+	limits.set(EL_ANIMATION_MEMORY_BYTES, 64 << 10);
 	play({{"a.gani", animation + "ANIEND\n"}, {"level.xml", level(objects(2, "animated", "a.gani"))}});
+	const CBound& animations = engine().getSceneBounds().Animations;
 
 	EXPECT_EQ(objectCount(), 2u);
-	EXPECT_LE(getAnimationMemoryHeld(), getAnimationMemoryLimit());
+	EXPECT_LE(animations.getHeld(), animations.getLimit());
+	EXPECT_GT(animations.getHeld(), 0u) << "what fitted is held";
 	EXPECT_EQ(lines("core: Animations hold all the memory they may"), 1u);
 	expectThePlayGoesOn();
 
 	engine().resetSession();
-	EXPECT_EQ(getAnimationMemoryHeld(), 0u);
+	EXPECT_EQ(animations.getHeld(), 0u);
 }
 
 } // namespace

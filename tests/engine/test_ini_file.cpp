@@ -253,11 +253,16 @@ TEST(FileBuffer, LoadAndSaveThroughTheFileSystem)
 	EXPECT_EQ(folder.read("out.ini"), "[s]\r\nk = v\r\n");
 
 	CFileBuffer loaded;
-	EXPECT_TRUE(loaded.load(fileSystem, ustring16((folder.path() + "out.ini").c_str())));
+	EXPECT_TRUE(loaded.load(fileSystem, ustring16((folder.path() + "out.ini").c_str()), 12));
 	EXPECT_EQ(loaded.getSize(), 12u);
-	EXPECT_FALSE(loaded.load(fileSystem, ustring16((folder.path() + "missing.ini").c_str())));
+	EXPECT_FALSE(loaded.load(fileSystem, ustring16((folder.path() + "missing.ini").c_str()), 12));
 	EXPECT_EQ(loaded.getSize(), 12u) << "a failed load keeps the bytes";
-	EXPECT_FALSE(loaded.load(nullptr, "out.ini"));
+	saved.getBytes().push_back('\n');
+	EXPECT_TRUE(saved.save(fileSystem));
+	EXPECT_FALSE(loaded.load(fileSystem, ustring16((folder.path() + "out.ini").c_str()), 12))
+		<< "a file past the caller's bound is not read";
+	EXPECT_EQ(loaded.getSize(), 12u);
+	EXPECT_FALSE(loaded.load(nullptr, "out.ini", 12));
 	EXPECT_FALSE(saved.save(nullptr));
 
 	CIniFile ini;

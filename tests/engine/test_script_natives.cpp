@@ -13,7 +13,7 @@
 #include "script/api/CGUIEngine.h"
 #include "script/api/CGUIStaticText.h"
 #include "script/api/GUIBounds.h"
-#include "scene/TiledMapImage.h"
+#include "scene/SceneBounds.h"
 #include "support/CLogLines.h"
 #include "support/TestPictures.h"
 #include "support/engine_fixture.h"
@@ -39,20 +39,31 @@ namespace {
 class ScriptNatives : public test::EngineTest
 {
 protected:
-	void SetUp() override
+	void SetUp() override { start(SClientLimits()); }
+
+	void TearDown() override
 	{
-		test::EngineTest::SetUp();
+		stop();
+		test::EngineTest::TearDown();
+	}
+
+	//! A running game on an engine made with the limits, in place of the one before.
+	void start(const SClientLimits& limits)
+	{
+		stop();
+		sandbox = std::make_unique<test::CEngineSandbox>(test::SandboxFiles(), test::SSandboxLinks(), limits);
+		ASSERT_TRUE(sandbox->started());
 		engine().getDevice()->getLogger()->setLogLevel(irr::ELL_INFORMATION);
 		engine().getDevice()->setEventReceiver(&log);
 		engine().setGameRunning(true);
 		forgetRefusals();
 	}
 
-	void TearDown() override
+	void stop()
 	{
-		if (CGameEngine* running = sandbox->engine())
+		if (CGameEngine* running = sandbox ? sandbox->engine() : nullptr)
 			running->getDevice()->setEventReceiver(nullptr);
-		test::EngineTest::TearDown();
+		sandbox.reset();
 	}
 
 	void frame()
@@ -264,7 +275,8 @@ TEST_F(ScriptNatives, AMapChangedEveryFrameIsComposedWithinTheBudget)
 	const irr::u64 kept = 16384;
 	// 16 x 32 tiles of 4 pixels.
 	const irr::u64 mapPixels = 64 * 128;
-	setTiledMapBudget(aFrame, kept);
+	start(SClientLimits().set(EL_TILED_MAP_PIXELS_A_FRAME, aFrame).set(EL_TILED_MAP_PIXELS_KEPT, kept));
+	const CTiledMapRebuilds& rebuilds = engine().getSceneBounds().TiledMaps;
 	sandbox->folder().write("tiles.tga", test::solidTga(16, 16, {255, 0, 0}, {0, 0, 255}));
 	engine().getClientModule()->load(R"AS(
 TiledSceneObject@ map;
@@ -285,24 +297,23 @@ void Update(SceneObject@+ self, uint t)
 )AS",
 		"main");
 	engine().getClientBinding()->callCallback(script::ESC_CREATED, net::packet(), nullptr);
-	const irr::u64 before = countTiledMapRebuilds();
+	const irr::u64 before = rebuilds.countRebuilds();
 	const int frames = 20;
 	for (int i = 0; i < frames; ++i)
 		frame();
-	const irr::u64 rebuilds = countTiledMapRebuilds() - before;
-	EXPECT_LE(rebuilds * mapPixels, kept + frames * aFrame) << rebuilds;
-	EXPECT_GE(rebuilds * mapPixels, frames * aFrame - mapPixels) << "the map keeps being composed";
+	const irr::u64 composed = rebuilds.countRebuilds() - before;
+	EXPECT_LE(composed * mapPixels, kept + frames * aFrame) << composed;
+	EXPECT_GE(composed * mapPixels, frames * aFrame - mapPixels) << "the map keeps being composed";
 
 	// Once the changes stop, what waits is composed, and then nothing more.
 	AngelScript::asIScriptModule* code = engine().getClientModule()->getEngineModule();
 	*static_cast<bool*>(code->GetAddressOfGlobalVar(code->GetGlobalVarIndexByName("changing"))) = false;
 	for (int i = 0; i < 4; ++i)
 		frame();
-	const irr::u64 settled = countTiledMapRebuilds();
+	const irr::u64 settled = rebuilds.countRebuilds();
 	for (int i = 0; i < 4; ++i)
 		frame();
-	EXPECT_EQ(countTiledMapRebuilds(), settled);
-	setTiledMapBudget(0, 0);
+	EXPECT_EQ(rebuilds.countRebuilds(), settled);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/ClientLimits.h"
 #include "engine/CIniFile.h"
 #include "engine/SWindowChoice.h"
 
@@ -46,11 +47,32 @@ TEST(WindowChoice, FollowsTheWindowSettings)
 			window.set("vsync", c.vsync);
 		window.set("width", c.width);
 		window.set("height", c.height);
-		const orv::SWindowChoice choice = orv::chooseWindow(window);
+		const orv::SWindowChoice choice = orv::chooseWindow(window, orv::SClientLimits());
 		EXPECT_EQ(choice.driver, c.expectedDriver) << c.name;
 		EXPECT_EQ(choice.dx9Replaced, c.expectedDx9Replaced) << c.name;
 		EXPECT_EQ(choice.vsync, c.expectedVsync) << c.name;
 		EXPECT_EQ(choice.size, irr::core::dimension2du(c.expectedWidth, c.expectedHeight)) << c.name;
 		EXPECT_EQ(window.get("width"), irr::core::ustring16(c.width)) << c.name << ": settings stay as written";
+	}
+}
+
+// The largest side is the client's limit, not a number of its own.
+TEST(WindowChoice, TakesItsLargestSideFromTheLimits)
+{
+	struct Case
+	{
+		irr::u64 largestSide;
+		const char* width;
+		irr::u32 expectedWidth;
+	};
+	const Case cases[] = {{1280, "1280", 1280}, {1279, "1280", 800}, {16384, "16384", 16384}};
+	for (const Case& c : cases)
+	{
+		orv::CIniSection window("Window");
+		window.set("width", c.width);
+		window.set("height", "720");
+		orv::SClientLimits limits;
+		limits.set(orv::EL_WINDOW_SIDE_PIXELS, c.largestSide);
+		EXPECT_EQ(orv::chooseWindow(window, limits).size.Width, c.expectedWidth) << c.largestSide;
 	}
 }

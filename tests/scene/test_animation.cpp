@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include "base/ClientLimits.h"
+#include "base/Log.h"
+#include "base/Refusal.h"
 #include "engine_fixture.h"
 #include "scene/CAnimation.h"
+#include "scene/SceneBounds.h"
 #include "support/CRecordingLogger.h"
-#include "base/Log.h"
 
 using namespace orv;
 
@@ -59,7 +62,8 @@ protected:
 		folder.write(name, bytes);
 		try
 		{
-			return std::make_unique<CAnimation>(irr::core::ustring16(name.c_str()), device->getFileSystem(), content);
+			return std::make_unique<CAnimation>(
+				irr::core::ustring16(name.c_str()), device->getFileSystem(), content, limits, bounds.Animations);
 		}
 		catch (const std::exception&)
 		{
@@ -71,6 +75,8 @@ protected:
 	test::CTempFolder folder;
 	irr::IrrlichtDevice* device = nullptr;
 	CRecordingContent content;
+	SClientLimits limits;
+	SSceneBounds bounds{limits};
 };
 
 // "dirs=4 cont=0 loop=0 back=idle.gani sprites=1:0,0,32,32 frames=50[1@0,0|||];200[]"
@@ -136,7 +142,7 @@ TEST_F(AnimationFileTest, RefusesFilesWithoutMagicOrText)
 	EXPECT_NE(load("sub/ok.gani", "GANI0001\n"), nullptr) << "a line end is text enough";
 	try
 	{
-		CAnimation missing("nowhere.gani", device->getFileSystem(), content);
+		CAnimation missing("nowhere.gani", device->getFileSystem(), content, limits, bounds.Animations);
 		ADD_FAILURE() << "a missing file gave an animation";
 	}
 	catch (const std::runtime_error&)
@@ -145,7 +151,8 @@ TEST_F(AnimationFileTest, RefusesFilesWithoutMagicOrText)
 	// Larger than any animation read: the magic and a sparse tail.
 	folder.write("huge.gani", "GANI0001\n");
 	std::filesystem::resize_file(folder.path() + "huge.gani", (16u << 20) + 1);
-	EXPECT_THROW(CAnimation("huge.gani", device->getFileSystem(), content), std::runtime_error);
+	EXPECT_THROW(
+		CAnimation("huge.gani", device->getFileSystem(), content, limits, bounds.Animations), std::runtime_error);
 }
 
 TEST_F(AnimationFileTest, ParsesSpritesFramesAndKeywords)
@@ -295,6 +302,86 @@ TEST_F(AnimationFileTest, PlacementsAndFramesStopAtTheirCaps)
 	setLogger(nullptr);
 }
 
+// The caps are the client's limits: an animation made with others stops at
+// them and names them.
+TEST_F(AnimationFileTest, CapsAreTheLimitsItIsMadeWith)
+{
+	test::CRecordingLogger logger;
+	setLogger(&logger);
+	struct Case
+	{
+		ELimit limit;
+		std::string text;
+		size_t frames;
+		size_t placements;
+		size_t sprites;
+		const char* warning;
+	} cases[] = {
+		{EL_ANIMATION_PLACEMENTS, SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0 1 0 0\n1 0 0 1 0 0\nANIEND\n", 2, 3, 1,
+			"Animation has more than 3 sprite placements; the rest are dropped: \"a.gani\""},
+		{EL_ANIMATION_DIRECTION_PLACEMENTS, SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0 1 0 0 1 0 0 1 0 0\nANIEND\n", 1, 3,
+			1,
+			"Animation has more than 3 sprite placements in one direction of a frame; the rest are dropped: "
+			"\"a.gani\""},
+		{EL_ANIMATION_FRAMES, SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0\n1 0 0\n1 0 0\n1 0 0\nANIEND\n", 3, 3, 1,
+			"Animation has more than 3 frames; the rest are dropped: \"a.gani\""},
+		{EL_ANIMATION_SPRITES, SPRITE1 + "SPRITE 2 a 0 0 1 1 x\nSPRITE 3 a 0 0 1 1 x\nSPRITE 4 a 0 0 1 1 x\n", 0, 0, 3,
+			"Animation has more than 3 sprites; the rest are dropped: \"a.gani\""},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.warning);
+		logger.lines.clear();
+		limits = SClientLimits().set(c.limit, 3);
+		std::unique_ptr<CAnimation> animation = load("a.gani", "GANI0001" + c.text);
+		ASSERT_NE(animation, nullptr);
+		size_t placements = 0;
+		for (const SAnimationFrame& frame : animation->getFrames())
+			placements += frame.directions[0].size();
+		EXPECT_EQ(animation->getFrames().size(), c.frames);
+		EXPECT_EQ(placements, c.placements);
+		EXPECT_EQ(animation->getSprites().size(), c.sprites);
+		ASSERT_EQ(logger.lines.size(), 1u);
+		EXPECT_EQ(logger.lines[0].hint, c.warning);
+	}
+	limits = SClientLimits().set(EL_ANIMATION_FILE_BYTES, 12);
+	EXPECT_NE(load("a.gani", "GANI0001LOOP"), nullptr);
+	EXPECT_EQ(load("a.gani", "GANI0001LOOP\n"), nullptr) << "a file past the limit is not read";
+	setLogger(nullptr);
+}
+
+// Each animation takes what it holds from the bound it is given and gives it
+// back when it goes; one the bound has no room for keeps what fitted, and the
+// bound says so once a game.
+TEST_F(AnimationFileTest, HoldsWhatItReadsAgainstTheBoundOfAllAnimations)
+{
+	test::CRecordingLogger logger;
+	setLogger(&logger);
+	forgetRefusals();
+	const std::string text = "GANI0001" + SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0\n1 0 0\nANIEND\n";
+	size_t whole = 0;
+	{
+		std::unique_ptr<CAnimation> animation = load("a.gani", text);
+		ASSERT_NE(animation, nullptr);
+		whole = animation->getHeldBytes();
+		EXPECT_EQ(bounds.Animations.getHeld(), whole);
+	}
+	EXPECT_EQ(bounds.Animations.getHeld(), 0u);
+
+	SSceneBounds small(SClientLimits().set(EL_ANIMATION_MEMORY_BYTES, whole - 1));
+	std::unique_ptr<CAnimation> cut = std::make_unique<CAnimation>(
+		"a.gani", device->getFileSystem(), content, limits, small.Animations);
+	EXPECT_EQ(cut->getSprites().size(), 1u);
+	EXPECT_EQ(cut->getFrames().size(), 1u) << "the second frame does not fit";
+	EXPECT_EQ(small.Animations.getHeld(), cut->getHeldBytes());
+	EXPECT_EQ(countRefusals("content: animations"), 1u);
+	ASSERT_EQ(logger.lines.size(), 1u);
+	EXPECT_EQ(logger.lines[0].hint.rfind("Animations hold all the memory they may", 0), 0u) << logger.lines[0].hint;
+	cut.reset();
+	EXPECT_EQ(small.Animations.getHeld(), 0u);
+	setLogger(nullptr);
+}
+
 // An animation is read whole: a file past 16 MiB is not read at all.
 TEST_F(AnimationFileTest, AFileAbove16MiBIsNotRead)
 {
@@ -310,7 +397,7 @@ TEST_F(AnimationFileTest, FindsContentNamedWithBackslashesOrAnotherCase)
 	{
 		try
 		{
-			CAnimation animation(name, device->getFileSystem(), content);
+			CAnimation animation(name, device->getFileSystem(), content, limits, bounds.Animations);
 			EXPECT_TRUE(animation.isLooping()) << name;
 			EXPECT_EQ(animation.getName().toUTF8_std(), name) << "the name stays as asked";
 		}

@@ -10,7 +10,9 @@
 
 #include "scene/picture/PictureFields.h"
 
+#include "base/ClientLimits.h"
 #include "scene/CStaticImage.h"
+#include "scene/SceneBounds.h"
 #include "scene/picture/PictureLoad.h"
 #include "base/Log.h"
 #include "support/CLogLines.h"
@@ -92,6 +94,7 @@ protected:
 	}
 
 	irr::IrrlichtDevice* device = nullptr;
+	SSceneBounds bounds{SClientLimits()};
 	irr::video::IVideoDriver* driver = nullptr;
 	test::CLogLines log;
 	test::CTempFolder folder;
@@ -123,7 +126,7 @@ TEST_F(HostileImages, RealPicturesOfEachFormatLoadWhateverTheirName)
 	for (const Case& c : cases)
 	{
 		folder.write(c.name, c.bytes);
-		CStaticImage image(device, (folder.path() + c.name).c_str());
+		CStaticImage image(device, (folder.path() + c.name).c_str(), bounds.Pictures);
 		EXPECT_TRUE(image.createTextures()) << c.name;
 		EXPECT_EQ(image.getSize(), c.size) << c.name;
 	}
@@ -227,7 +230,7 @@ TEST_F(HostileImages, PicturesThatWouldCrashTheLoadersAreRefused)
 		SCOPED_TRACE(c.name);
 		folder.write(c.name, c.bytes);
 		log.lines.clear();
-		CStaticImage image(device, (folder.path() + c.name).c_str());
+		CStaticImage image(device, (folder.path() + c.name).c_str(), bounds.Pictures);
 		EXPECT_FALSE(image.createTextures());
 		EXPECT_TRUE(image.getTextures().empty());
 		EXPECT_EQ(log.lines.size(), 1u);

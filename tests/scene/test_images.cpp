@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include "base/ClientLimits.h"
 #include "scene/CStaticImage.h"
 #include "scene/CTiledImage.h"
+#include "scene/SceneBounds.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/PictureCopy.h"
 #include "scene/TextureLayout.h"
@@ -40,6 +42,7 @@ protected:
 	}
 
 	irr::IrrlichtDevice* device = nullptr;
+	SSceneBounds bounds{SClientLimits()};
 	irr::video::IVideoDriver* driver = nullptr;
 };
 
@@ -131,7 +134,7 @@ TEST(ImageSizeGuard, TiledSizesAndTileBytes)
 TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 {
 	IImage* tilesetPicture = picture(64, 64);
-	CMemoryImage tileset(device, "tiles.png", tilesetPicture);
+	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
 	tilesetPicture->drop();
 
 	struct Case
@@ -141,7 +144,7 @@ TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 	} cases[] = {{12, true}, {11, false}, {13, false}, {0, false}};
 	for (const Case& c : cases)
 	{
-		CTiledImage map(device, "TiledObject_1");
+		CTiledImage map(device, "TiledObject_1", bounds.Pictures);
 		map.setMap(&tileset, 16, 16, 3, 2, std::vector<irr::u8>(c.tileBytes, 1));
 		EXPECT_EQ(map.getSize(), dimension2du(48, 32));
 		EXPECT_EQ(map.createTextures(), c.composed) << c.tileBytes;
@@ -154,7 +157,7 @@ TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 		}
 	}
 
-	CTiledImage noTileset(device, "TiledObject_2");
+	CTiledImage noTileset(device, "TiledObject_2", bounds.Pictures);
 	noTileset.setMap(nullptr, 16, 16, 3, 2, std::vector<irr::u8>(12, 0));
 	EXPECT_FALSE(noTileset.createTextures());
 }
@@ -162,7 +165,7 @@ TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 TEST_F(NullDriverImages, OversizedMapIsRefusedBeforeAnythingIsMade)
 {
 	IImage* tilesetPicture = picture(16, 16);
-	CMemoryImage tileset(device, "tiles.png", tilesetPicture);
+	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
 	tilesetPicture->drop();
 
 	struct Case
@@ -175,7 +178,7 @@ TEST_F(NullDriverImages, OversizedMapIsRefusedBeforeAnythingIsMade)
 	};
 	for (const Case& c : cases)
 	{
-		CTiledImage map(device, "TiledObject_3");
+		CTiledImage map(device, "TiledObject_3", bounds.Pictures);
 		map.setMap(&tileset, c.tileWidth, c.tileHeight, c.columns, c.rows,
 			std::vector<irr::u8>(size_t(c.columns) * c.rows * 2, 0));
 		EXPECT_EQ(map.getSize(), dimension2du(0, 0));
@@ -194,11 +197,11 @@ TEST_F(NullDriverImages, TilesLandInTheirCellsAndKeepTheirAlpha)
 	for (irr::u32 y = 0; y < 4; ++y)
 		for (irr::u32 x = 0; x < 8; ++x)
 			tilesetPicture->setPixel(x, y, x < 4 ? halfWhite : blue);
-	CMemoryImage tileset(device, "tiles.png", tilesetPicture);
+	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
 	tilesetPicture->drop();
 
 	// Cells: (1,0) (0,0) / (9,9) outside the tileset, (1,0).
-	CTiledImage map(device, "TiledObject_4");
+	CTiledImage map(device, "TiledObject_4", bounds.Pictures);
 	map.setMap(&tileset, 4, 4, 2, 2, {1, 0, 0, 0, 9, 9, 1, 0});
 	IImage* composed = map.compose();
 	ASSERT_NE(composed, nullptr);
@@ -243,7 +246,7 @@ TEST_F(NullDriverImages, RebuildingReplacesTheTexturesAndDeletingRemovesThem)
 	const irr::u32 before = driver->getTextureCount();
 	{
 		IImage* source = picture(300, 200);
-		CMemoryImage image(device, "big.png", source);
+		CMemoryImage image(device, "big.png", source, bounds.Pictures);
 		source->drop();
 		for (int build = 0; build < 3; ++build)
 		{
@@ -270,7 +273,7 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 	ASSERT_TRUE(driver->writeImageToFile(source, (folder.path() + "pic.png").c_str()));
 	source->drop();
 
-	CStaticImage image(device, (folder.path() + "pic.png").c_str());
+	CStaticImage image(device, (folder.path() + "pic.png").c_str(), bounds.Pictures);
 	EXPECT_EQ(image.getType(), EIT_STATIC);
 	ASSERT_TRUE(image.createTextures());
 	EXPECT_EQ(image.getSize(), dimension2du(20, 10));
@@ -279,7 +282,7 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 	// Content made on Windows names its files with backslashes and in any case.
 	const irr::io::path previous = device->getFileSystem()->getWorkingDirectory();
 	ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(folder.path().c_str()));
-	CStaticImage windowsName(device, "Sub\\PIC.png");
+	CStaticImage windowsName(device, "Sub\\PIC.png", bounds.Pictures);
 	folder.write("sub/pic.png", folder.read("pic.png"));
 	EXPECT_TRUE(windowsName.createTextures());
 	EXPECT_EQ(windowsName.getSize(), dimension2du(20, 10));
@@ -292,7 +295,7 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 	} missing[] = {{"absent.png"}, {"not-a-picture.png"}};
 	for (const Case& c : missing)
 	{
-		CStaticImage none(device, (folder.path() + c.file).c_str());
+		CStaticImage none(device, (folder.path() + c.file).c_str(), bounds.Pictures);
 		EXPECT_FALSE(none.createTextures()) << c.file;
 		EXPECT_EQ(none.getSize(), dimension2du(0, 0));
 	}

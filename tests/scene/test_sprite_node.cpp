@@ -10,8 +10,7 @@
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/CImage.h"
-#include "scene/AnimationMemory.h"
-#include "scene/ShownSprites.h"
+#include "scene/SceneBounds.h"
 #include "support/CMemoryImage.h"
 #include "support/CRecordingLogger.h"
 #include "world/CAnimatedSceneObject.h"
@@ -47,29 +46,35 @@ const test::SandboxFiles ANIMATIONS = {
 class SpriteNodeTest : public test::EngineTest
 {
 protected:
-	void SetUp() override
-	{
-		sandbox = std::make_unique<test::CEngineSandbox>(ANIMATIONS);
-		ASSERT_TRUE(sandbox->started());
-		timer = engine().getDevice()->getTimer();
-		timer->stop();
-		timer->setTime(START_MS);
-		irr::scene::ISceneManager* scene = engine().getDevice()->getSceneManager();
-		node = new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene);
-	}
+	void SetUp() override { start(ANIMATIONS, SClientLimits()); }
 	void TearDown() override
 	{
-		if (node)
-		{
-			node->remove();
-			node->drop();
-		}
-		// A test that set a bound of its own may have ended early.
-		setAnimationMemoryLimit(DEFAULT_ANIMATION_MEMORY_LIMIT);
-		setShownSpriteLimit(DEFAULT_SHOWN_SPRITE_LIMIT);
+		dropNode();
 		setLogger(nullptr);
 		test::EngineTest::TearDown();
 	}
+
+	//! The engine again, made with those limits, on the animations and those
+	//! files; the node is made anew on it.
+	void restart(const SClientLimits& limits, const test::SandboxFiles& files)
+	{
+		dropNode();
+		sandbox.reset();
+		test::SandboxFiles all = ANIMATIONS;
+		all.insert(files.begin(), files.end());
+		start(all, limits);
+	}
+
+	//! A sprite node of the engine's scene, on the engine's bounds.
+	CAnimatedSpriteSceneNode* makeNode()
+	{
+		irr::scene::ISceneManager* scene = engine().getDevice()->getSceneManager();
+		return new CAnimatedSpriteSceneNode(engine().getSceneBounds(), scene->getRootSceneNode(), scene);
+	}
+
+	//! What all animations and their sprite nodes hold, and the sprites all objects show.
+	size_t animationBytes() { return static_cast<size_t>(engine().getSceneBounds().Animations.getHeld()); }
+	size_t shownSprites() { return static_cast<size_t>(engine().getSceneBounds().ShownSprites.getHeld()); }
 
 	bool apply(const char* name, CSceneObject* object = nullptr)
 	{
@@ -97,6 +102,25 @@ protected:
 
 	irr::ITimer* timer = nullptr;
 	CAnimatedSpriteSceneNode* node = nullptr;
+
+private:
+	void start(const test::SandboxFiles& files, const SClientLimits& limits)
+	{
+		sandbox = std::make_unique<test::CEngineSandbox>(files, test::SSandboxLinks(), limits);
+		ASSERT_TRUE(sandbox->started());
+		timer = engine().getDevice()->getTimer();
+		timer->stop();
+		timer->setTime(START_MS);
+		node = makeNode();
+	}
+	void dropNode()
+	{
+		if (!node)
+			return;
+		node->remove();
+		node->drop();
+		node = nullptr;
+	}
 };
 
 // 't' animates at a time, 'd' turns to a direction, 'a' applies the same
@@ -265,12 +289,11 @@ TEST_F(SpriteNodeTest, ObjectsShareTheAnimationAndHoldOnlyTheFrameTheyShow)
 	sandbox->folder().write("many.gani", oneSpriteEachDirection(16384));
 	CAnimation* animation = engine().getAnimation("many.gani");
 	ASSERT_NE(animation, nullptr);
-	const size_t parsed = getAnimationMemoryHeld();
-	irr::scene::ISceneManager* scene = engine().getDevice()->getSceneManager();
+	const size_t parsed = animationBytes();
 	std::vector<CAnimatedSpriteSceneNode*> nodes;
 	for (int i = 0; i < 10; ++i)
 	{
-		nodes.push_back(new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene));
+		nodes.push_back(makeNode());
 		ASSERT_TRUE(animation->applyToNode(nodes.back(), nullptr));
 		nodes.back()->setStopped(false);
 	}
@@ -294,7 +317,7 @@ TEST_F(SpriteNodeTest, ObjectsShareTheAnimationAndHoldOnlyTheFrameTheyShow)
 		EXPECT_EQ(node->getShownDirection(), c.direction) << c.node;
 		EXPECT_EQ(node->getChildren().size(), 1u) << c.node;
 	}
-	const size_t sprites = getAnimationMemoryHeld() - parsed;
+	const size_t sprites = animationBytes() - parsed;
 	EXPECT_GT(sprites, 0u);
 	EXPECT_LE(sprites, 10 * 4096u) << "ten objects hold ten sprite nodes";
 	for (CAnimatedSpriteSceneNode* node : nodes)
@@ -302,40 +325,43 @@ TEST_F(SpriteNodeTest, ObjectsShareTheAnimationAndHoldOnlyTheFrameTheyShow)
 		node->remove();
 		node->drop();
 	}
-	EXPECT_EQ(getAnimationMemoryHeld(), parsed);
+	EXPECT_EQ(animationBytes(), parsed);
 }
 
 TEST_F(SpriteNodeTest, AllAnimationsTogetherStayWithinTheirBound)
 {
-	test::CRecordingLogger logger;
-	setLogger(&logger);
-	sandbox->folder().write("wide.gani",
+	const test::SandboxFiles wide = {{"wide.gani",
 		"GANI0001SPRITE 1 a.png 0 0 32 32 x\nSINGLEDIRECTION\nANI\n"
-		"1 0 0 1 1 0 1 2 0 1 3 0 1 4 0 1 5 0 1 6 0 1 7 0 1 8 0 1 9 0\nANIEND\n");
+		"1 0 0 1 1 0 1 2 0 1 3 0 1 4 0 1 5 0 1 6 0 1 7 0 1 8 0 1 9 0\nANIEND\n"}};
+	sandbox->folder().write("wide.gani", wide.begin()->second);
 	ASSERT_TRUE(apply("wide.gani"));
 	ASSERT_EQ(node->getShownSprites().size(), 10u);
-	const size_t tenSprites = getAnimationMemoryHeld();
+	const size_t tenSprites = animationBytes();
 	node->clearFrames();
-	const size_t parsed = getAnimationMemoryHeld();
+	const size_t parsed = animationBytes();
 	const size_t sprite = (tenSprites - parsed) / 10;
 	ASSERT_GT(sprite, 0u);
-	// Room for 25 sprite nodes, and for no animation file more.
-	setAnimationMemoryLimit(parsed + 25 * sprite);
+	// Room for the animation and 25 sprite nodes, and for no animation file more.
+	restart(SClientLimits().set(EL_ANIMATION_MEMORY_BYTES, parsed + 25 * sprite), wide);
+	test::CRecordingLogger logger;
+	setLogger(&logger);
+	forgetRefusals();
 
-	irr::scene::ISceneManager* scene = engine().getDevice()->getSceneManager();
 	CAnimation* animation = engine().getAnimation("wide.gani");
+	ASSERT_NE(animation, nullptr);
+	ASSERT_EQ(animationBytes(), parsed);
 	const size_t expected[] = {10, 10, 5, 0};
 	std::vector<CAnimatedSpriteSceneNode*> nodes;
 	for (size_t shown : expected)
 	{
-		nodes.push_back(new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene));
+		nodes.push_back(makeNode());
 		animation->applyToNode(nodes.back(), nullptr);
 		EXPECT_EQ(nodes.back()->getShownSprites().size(), shown);
 	}
 	sandbox->folder().write("more.gani", "GANI0001SPRITE 1 a.png 0 0 32 32 x\nSINGLEDIRECTION\nANI\n1 0 0\nANIEND\n");
 	ASSERT_NE(engine().getAnimation("more.gani"), nullptr);
 	EXPECT_TRUE(engine().getAnimation("more.gani")->getFrames().empty()) << "its frame does not fit";
-	EXPECT_LE(getAnimationMemoryHeld(), getAnimationMemoryLimit());
+	EXPECT_LE(animationBytes(), engine().getSceneBounds().Animations.getLimit());
 	size_t warnings = 0;
 	for (const test::SLoggedLine& line : logger.lines)
 		warnings += line.text == "core" && line.level == irr::ELL_WARNING;
@@ -346,7 +372,7 @@ TEST_F(SpriteNodeTest, AllAnimationsTogetherStayWithinTheirBound)
 		created->remove();
 		created->drop();
 	}
-	EXPECT_EQ(getAnimationMemoryHeld(), parsed + engine().getAnimation("more.gani")->getHeldBytes());
+	EXPECT_EQ(animationBytes(), parsed + engine().getAnimation("more.gani")->getHeldBytes());
 	setLogger(nullptr);
 }
 
@@ -403,13 +429,13 @@ TEST_F(SpriteNodeTest, StepsPlaceTheSpriteNodesTheyHaveAnew)
 	}
 	sandbox->folder().write("moving.gani", text + "ANIEND\n");
 	ASSERT_NE(engine().getAnimation("moving.gani"), nullptr);
-	const size_t parsed = getAnimationMemoryHeld();
-	const size_t none = getShownSpriteCount();
+	const size_t parsed = animationBytes();
+	const size_t none = shownSprites();
 	ASSERT_TRUE(apply("moving.gani"));
 	const std::vector<C2DImageSceneNode*> first = node->getShownSprites();
 	ASSERT_EQ(first.size(), 64u);
-	const size_t held = getAnimationMemoryHeld();
-	const size_t count = getShownSpriteCount();
+	const size_t held = animationBytes();
+	const size_t count = shownSprites();
 
 	irr::u32 time = START_MS;
 	for (int step = 1; step <= 300; ++step)
@@ -419,8 +445,8 @@ TEST_F(SpriteNodeTest, StepsPlaceTheSpriteNodesTheyHaveAnew)
 		ASSERT_EQ(node->getCurrentFrame(), static_cast<irr::u32>(step % 3)) << step;
 		ASSERT_EQ(node->getShownSprites(), first) << "step " << step << " made nodes anew";
 		ASSERT_EQ(childrenOf(*node), asSceneNodes(first)) << step;
-		ASSERT_EQ(getAnimationMemoryHeld(), held) << step;
-		ASSERT_EQ(getShownSpriteCount(), count) << step;
+		ASSERT_EQ(animationBytes(), held) << step;
+		ASSERT_EQ(shownSprites(), count) << step;
 	}
 	// The last step came to frame 0 again: it shows as the first did.
 	const std::vector<SShownSprite> shown = describeShown(engine(), *node);
@@ -436,8 +462,8 @@ TEST_F(SpriteNodeTest, StepsPlaceTheSpriteNodesTheyHaveAnew)
 	}
 	node->clearFrames();
 	EXPECT_TRUE(node->getChildren().empty());
-	EXPECT_EQ(getShownSpriteCount(), none);
-	EXPECT_EQ(getAnimationMemoryHeld(), parsed) << "every node gave back what it took";
+	EXPECT_EQ(shownSprites(), none);
+	EXPECT_EQ(animationBytes(), parsed) << "every node gave back what it took";
 }
 
 TEST_F(SpriteNodeTest, FramesOfOtherSizesKeepTheFirstNodesAndTrimOrAddTheRest)
@@ -453,7 +479,7 @@ TEST_F(SpriteNodeTest, FramesOfOtherSizesKeepTheFirstNodesAndTrimOrAddTheRest)
 		"9 0 0\n"
 		"1 0 0 1 0 1 3 0 2 3 0 3\n"
 		"ANIEND\n");
-	const size_t before = getShownSpriteCount();
+	const size_t before = shownSprites();
 	ASSERT_TRUE(apply("sizes.gani"));
 
 	struct Case
@@ -497,31 +523,31 @@ TEST_F(SpriteNodeTest, FramesOfOtherSizesKeepTheFirstNodesAndTrimOrAddTheRest)
 		EXPECT_EQ(childrenOf(*node), asSceneNodes(sprites)) << "frame " << c.frame << ": children in placement order";
 		for (size_t i = 0; i < std::min(previous.size(), sprites.size()); ++i)
 			EXPECT_EQ(sprites[i], previous[i]) << "frame " << c.frame << " made sprite " << i << " anew";
-		EXPECT_EQ(getShownSpriteCount(), before + sprites.size()) << "frame " << c.frame;
+		EXPECT_EQ(shownSprites(), before + sprites.size()) << "frame " << c.frame;
 		previous = sprites;
 	}
 }
 
 TEST_F(SpriteNodeTest, AllObjectsTogetherShowAtMostTheBoundOfSprites)
 {
+	restart(SClientLimits().set(EL_SHOWN_SPRITES, 25),
+		{{"ten.gani",
+			"GANI0001SPRITE 1 a.png 0 0 32 32 x\nSINGLEDIRECTION\nLOOP\nANI\n"
+			"1 0 0 1 1 0 1 2 0 1 3 0 1 4 0 1 5 0 1 6 0 1 7 0 1 8 0 1 9 0\n"
+			"1 0 1 1 1 1 1 2 1 1 3 1 1 4 1 1 5 1 1 6 1 1 7 1 1 8 1 1 9 1\nANIEND\n"}});
 	test::CRecordingLogger logger;
 	setLogger(&logger);
 	forgetRefusals();
-	sandbox->folder().write("ten.gani",
-		"GANI0001SPRITE 1 a.png 0 0 32 32 x\nSINGLEDIRECTION\nLOOP\nANI\n"
-		"1 0 0 1 1 0 1 2 0 1 3 0 1 4 0 1 5 0 1 6 0 1 7 0 1 8 0 1 9 0\n"
-		"1 0 1 1 1 1 1 2 1 1 3 1 1 4 1 1 5 1 1 6 1 1 7 1 1 8 1 1 9 1\nANIEND\n");
 	CAnimation* animation = engine().getAnimation("ten.gani");
 	ASSERT_NE(animation, nullptr);
 	// Its class names no picture for a.png: it shows nothing, yet its
 	// placements are looked at on every step.
 	CSceneObject* unpictured = CObjectManager::getInstance()->createSceneObject(41, ESOT_ANIMATED, "");
 	ASSERT_NE(unpictured, nullptr);
-	const size_t parsed = getAnimationMemoryHeld();
-	const size_t before = getShownSpriteCount();
-	setShownSpriteLimit(before + 25);
+	const size_t parsed = animationBytes();
+	const size_t before = shownSprites();
+	EXPECT_EQ(before, 0u);
 
-	irr::scene::ISceneManager* scene = engine().getDevice()->getSceneManager();
 	struct Case
 	{
 		CSceneObject* object;
@@ -531,7 +557,7 @@ TEST_F(SpriteNodeTest, AllObjectsTogetherShowAtMostTheBoundOfSprites)
 	std::vector<CAnimatedSpriteSceneNode*> nodes;
 	for (const Case& c : cases)
 	{
-		nodes.push_back(new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene));
+		nodes.push_back(makeNode());
 		animation->applyToNode(nodes.back(), c.object);
 		nodes.back()->setStopped(false);
 		EXPECT_EQ(nodes.back()->getShownSprites().size(), c.shown) << nodes.size();
@@ -543,7 +569,7 @@ TEST_F(SpriteNodeTest, AllObjectsTogetherShowAtMostTheBoundOfSprites)
 		time += 51;
 		for (CAnimatedSpriteSceneNode* played : nodes)
 			played->OnAnimate(time);
-		ASSERT_EQ(getShownSpriteCount(), before + 25) << step;
+		ASSERT_EQ(shownSprites(), before + 25) << step;
 		for (size_t i = 0; i < nodes.size(); ++i)
 			ASSERT_EQ(nodes[i]->getChildren().size(), cases[i].shown) << "object " << i << " step " << step;
 	}
@@ -566,14 +592,14 @@ TEST_F(SpriteNodeTest, AllObjectsTogetherShowAtMostTheBoundOfSprites)
 	const size_t after[] = {10, 10, 5, 0};
 	for (size_t i = 0; i < nodes.size(); ++i)
 		EXPECT_EQ(nodes[i]->getChildren().size(), after[i]) << "object " << i;
-	EXPECT_EQ(getShownSpriteCount(), before + 25);
+	EXPECT_EQ(shownSprites(), before + 25);
 
 	for (CAnimatedSpriteSceneNode* created : nodes)
 	{
 		created->remove();
 		created->drop();
 	}
-	EXPECT_EQ(getShownSpriteCount(), before);
-	EXPECT_EQ(getAnimationMemoryHeld(), parsed);
+	EXPECT_EQ(shownSprites(), before);
+	EXPECT_EQ(animationBytes(), parsed);
 	setLogger(nullptr);
 }

@@ -12,9 +12,10 @@ namespace test {
 class CMemoryImage : public CImage
 {
 public:
-	//! Takes a reference to the picture (null composes nothing).
-	CMemoryImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture)
-		: CImage(device, name)
+	//! Takes a reference to the picture (null composes nothing); its textures
+	//! take their bytes from `pictures`.
+	CMemoryImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, CBound& pictures)
+		: CImage(device, name, pictures)
 		, Picture(picture)
 	{
 		if (Picture)

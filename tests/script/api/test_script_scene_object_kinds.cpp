@@ -49,7 +49,7 @@ protected:
 		animated->getClassAttributes().setString("a.png", -1, "a.png");
 
 		irr::scene::ISceneManager* scene = engine.getDevice()->getSceneManager();
-		node = new CAnimatedSpriteSceneNode(scene->getRootSceneNode(), scene);
+		node = new CAnimatedSpriteSceneNode(engine.getSceneBounds(), scene->getRootSceneNode(), scene);
 		engine.getSceneNodes()[animated] = node;
 
 		AngelScript::asIScriptEngine* script = runner.engine();

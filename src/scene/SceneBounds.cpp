@@ -1,0 +1,36 @@
+#include "scene/SceneBounds.h"
+
+#include <algorithm>
+#include <string>
+
+#include "base/ClientLimits.h"
+
+namespace orv {
+
+SSceneBounds::SSceneBounds(const SClientLimits& limits)
+	: Pictures(limits[EL_IMAGE_MEMORY_BYTES], "core", "content: pictures")
+	, Animations(limits[EL_ANIMATION_MEMORY_BYTES], "core", "content: animations")
+	, ShownSprites(limits[EL_SHOWN_SPRITES], "core", "content: shown sprites")
+	, TiledMaps(limits)
+{
+}
+
+bool takeAnimationMemory(CBound& animations, std::size_t bytes)
+{
+	return animations.takeOrRefuse(bytes, [&animations] {
+		return "Animations hold all the memory they may (" + std::to_string(animations.getLimit() >> 20) +
+			" MiB); further frames, sprites and sprite nodes are dropped.";
+	});
+}
+
+std::size_t takeShownSprites(CBound& shownSprites, std::size_t wanted)
+{
+	const std::size_t taken = static_cast<std::size_t>(std::min<irr::u64>(wanted, shownSprites.room()));
+	shownSprites.take(taken);
+	if (taken < wanted)
+		shownSprites.refuse("Animated objects show all the sprites they may together (" +
+			std::to_string(shownSprites.getLimit()) + "); further sprites of their frames are left out.");
+	return taken;
+}
+
+} // namespace orv
