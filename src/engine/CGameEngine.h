@@ -291,6 +291,8 @@ private:
 	bool createFileSystemDevice();
 	// Start-up step 12: the GUI skin's font from the [Font] settings.
 	void initFont();
+	// Start-up step 16: the audio manager and its listener, kept only with a device.
+	void initSound();
 	// Start-up step 18: the tables of "translations", the current one by [Language].
 	void initStringTables();
 	// Start-up steps 13 to 15: parser, socket, ciphers.

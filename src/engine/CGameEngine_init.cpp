@@ -100,16 +100,8 @@ bool CGameEngine::init()
 	// 13-15. Parser, socket and ciphers.
 	initNetwork();
 
-	// 16. Sound. A manager without a device, which has said once that the
-	// game runs without sound, is not kept: every sound asked of it would
-	// fail with a line of its own, and its thread would go on for nothing.
-	AudioManager = audio::createAudioManager();
-	if (AudioManager && !audio::hasOpenDevice(AudioManager))
-	{
-		audio::destroyAudioManager(AudioManager);
-		AudioManager = nullptr;
-	}
-	Listener = AudioManager ? AudioManager->getListener() : nullptr;
+	// 16. Sound.
+	initSound();
 
 	// 17. Contacts reach the scripts of the objects involved.
 	CPhysicsManager::getInstance()->setContactCallbacks(onBeginContact, onEndContact, onSolveContact);
@@ -176,6 +168,20 @@ void CGameEngine::readSettings()
 	setDefault(window, "driver", "opengl");
 	setDefaultNumber(window, "height", 600);
 	setDefaultNumber(window, "width", 800);
+}
+
+void CGameEngine::initSound()
+{
+	// A manager without a device, which has said once that the game runs
+	// without sound, is not kept: every sound asked of it would fail with a
+	// line of its own, and its thread would go on for nothing.
+	AudioManager = audio::createAudioManager();
+	if (AudioManager && !audio::hasOpenDevice(AudioManager))
+	{
+		audio::destroyAudioManager(AudioManager);
+		AudioManager = nullptr;
+	}
+	Listener = AudioManager ? AudioManager->getListener() : nullptr;
 }
 
 void CGameEngine::initFont()
