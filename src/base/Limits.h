@@ -710,9 +710,10 @@ constexpr LimitLedger makeLimitLedger()
 		"under a running client, or a frame that stalled, would otherwise hand every script one frame of "
 		"hours and leave the world catching up for good; a quarter of a second is a stall the game goes on "
 		"from, slower, instead of jumping."};
-	r[EL_SOUND_FILE_BYTES] = {"Sound file", 256 * MiB, ELU_BYTES, ELP_AUTHORS, "",
-		"A sound is read whole and kept whole while the game goes on: nothing the client reads whole is that "
-		"big, and some files (a folder opened by name) report absurd sizes."};
+	r[EL_SOUND_FILE_BYTES] = {"Sound file", r[EL_SOUND_MEMORY_BYTES].value - 192 * KiB, ELU_BYTES, ELP_AUTHORS, "",
+		"A sound is read whole and kept whole while the game goes on, with 192 KiB of blocks its source plays "
+		"from: the largest file the bound of all sounds can hold. A larger one is refused before it is read, "
+		"and some files (a folder opened by name) report absurd sizes."};
 	r[EL_SETTINGS_FILE_BYTES] = {"The settings file", 256 * MiB, ELU_BYTES, ELP_NONE, "",
 		"Nothing the client reads whole is that big, and some files (a folder opened by name) report absurd "
 		"sizes."};
@@ -814,5 +815,9 @@ static_assert(limitOf(EL_ANIMATION_DIRECTION_PLACEMENTS) <= limitOf(EL_SHOWN_SPR
 	"one object may show a whole frame while nothing else shows");
 static_assert(limitOf(EL_TILED_MAP_PIXELS_A_FRAME) <= limitOf(EL_TILED_MAP_PIXELS_KEPT),
 	"the tile maps' budget keeps at least what one frame earns");
+
+// engine
+static_assert(limitOf(EL_SOUND_FILE_BYTES) + 192 * detail::KiB <= limitOf(EL_SOUND_MEMORY_BYTES),
+	"the largest sound file fits the bound of all sounds with the blocks its source plays from");
 
 } // namespace orv
