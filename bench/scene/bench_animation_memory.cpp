@@ -1,10 +1,11 @@
-// What animation files cost: a 64 MiB file of "a" lines read as an animation,
-// and one file of 65,536 sprite placements (one a line, 384 KB) played by 10
-// objects. Each runs in an engine of its own on the null device, in a process
-// of its own, and prints its time and how far it raised the process's peak
-// memory above the started engine's (goal: a few times the file, not
-// gigabytes; the 10 objects well under what one copy of the placements as
-// image nodes cost, about 95 MB an object).
+// What animation files cost: a file of "a" lines as large as an animation
+// file may be (EL_ANIMATION_FILE_BYTES) read as an animation, and one file of
+// 65,536 sprite placements (one a line, 384 KB) played by 10 objects. Each
+// runs in an engine of its own on the null device, in a process of its own,
+// and prints its time and how far it raised the process's peak memory above
+// the started engine's (goal: a few times the file, not gigabytes; the 10
+// objects well under what one copy of the placements as image nodes cost,
+// about 95 MB an object).
 
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include <ISceneManager.h>
 
+#include "base/Limits.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/SceneBounds.h"
@@ -53,7 +55,7 @@ SFigures readLines()
 		std::string piece;
 		for (int i = 0; i < 32768; ++i)
 			piece += "a\n";
-		for (size_t written = 12; written + piece.size() <= (64u << 20); written += piece.size())
+		for (size_t written = 12; written + piece.size() <= limitOf(EL_ANIMATION_FILE_BYTES); written += piece.size())
 			out << piece;
 	}
 	CGameEngine* engine = fresh.start();
@@ -124,7 +126,8 @@ int main()
 		std::fprintf(stderr, "bench_animation_memory: an animation could not be read\n");
 		return 1;
 	}
-	std::printf("64 MiB of \"a\" lines read as one animation:\n");
+	std::printf("%llu MiB of \"a\" lines read as one animation:\n",
+		static_cast<unsigned long long>(limitOf(EL_ANIMATION_FILE_BYTES) >> 20));
 	std::printf("  %8.3f s, peak memory +%.1f MiB, animation memory held %.1f MiB\n", lines.seconds, lines.peakMiB,
 		lines.heldMiB);
 	std::printf("65,536 placements (384 KB) played by 10 objects, 100 frames each:\n");
