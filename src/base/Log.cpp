@@ -3,40 +3,51 @@
 #include <cstring>
 #include <string>
 
+#include "base/Bound.h"
+
 namespace orv {
 
 namespace {
+
+// What the log has written against the total of the engine that installed
+// its source (the ledger's before any did). Once a line is refused the log
+// is closed: a later, shorter line that would still fit is left out too, so
+// that what was written has no gaps, and the line that says so is written
+// past the total, once.
+struct SLogTotal
+{
+	explicit SLogTotal(const SClientLimits& limits) : Bytes(limits[EL_LOG_BYTES], "core", "log") {}
+
+	CBound Bytes;
+	bool Closed = false;
+};
+
 irr::ILogger* setLoggerValue = nullptr;
 LoggerSource loggerSource = nullptr;
-std::size_t logLimit = LOG_MAX_BYTES;
-std::size_t logWritten = 0;
-bool logSpent = false;
+
+SLogTotal& logTotal()
+{
+	static SLogTotal total{SClientLimits()};
+	return total;
+}
+
 } // namespace
 
 bool admitLogLine(std::size_t bytes)
 {
-	if (logSpent)
+	SLogTotal& total = logTotal();
+	if (total.Closed)
 		return false;
-	if (bytes <= logLimit - logWritten)
-	{
-		logWritten += bytes;
+	if (total.Bytes.take(bytes))
 		return true;
-	}
-	logSpent = true;
+	total.Closed = true;
 	if (irr::ILogger* logger = getLogger())
 		logger->log("core",
-			("The log has written " + std::to_string(logWritten) +
+			("The log has written " + std::to_string(total.Bytes.getHeld()) +
 				" bytes, the most it writes; further lines are left out.")
 				.c_str(),
 			irr::ELL_WARNING);
 	return false;
-}
-
-void setLogLimit(std::size_t bytes)
-{
-	logLimit = bytes ? bytes : LOG_MAX_BYTES;
-	logWritten = 0;
-	logSpent = false;
 }
 
 void setLogger(irr::ILogger* logger)
@@ -44,9 +55,10 @@ void setLogger(irr::ILogger* logger)
 	setLoggerValue = logger;
 }
 
-void setLoggerSource(LoggerSource source)
+void setLoggerSource(LoggerSource source, const SClientLimits& limits)
 {
 	loggerSource = source;
+	logTotal() = SLogTotal(limits);
 }
 
 irr::ILogger* getLogger()

@@ -7,6 +7,8 @@
 
 #include <ILogger.h>
 
+#include "base/ClientLimits.h"
+
 namespace orv {
 
 //! The logger set here, else the application's logger (from the source
@@ -17,22 +19,21 @@ irr::ILogger* getLogger();
 
 //! The application's logger, or null while it has none.
 typedef irr::ILogger* (*LoggerSource)();
-//! Installed by the application; asked afresh for every line, since its
-//! logger comes and goes with its device.
-void setLoggerSource(LoggerSource source);
+//! Installed by the application when it makes its engine, with the limits
+//! the engine was made with: the log writes at most their EL_LOG_BYTES from
+//! then on. The source is asked afresh for every line, since its logger comes
+//! and goes with its device. Each installation begins a new total; null takes
+//! the source away.
+void setLoggerSource(LoggerSource source, const SClientLimits& limits);
 
 //! Logs one line: the channel word is the logger's text, the message its hint.
 void logLine(const char* channel, const char* message, irr::ELOG_LEVEL level);
 //! The same through a logger of the caller's own (a device's); none logs nothing.
 void logLine(irr::ILogger* logger, const char* channel, const char* message, irr::ELOG_LEVEL level);
 
-//! What the log writes while the program runs, at most: servers, levels and
-//! scripts can all make it write, line after line, frame after frame.
-const std::size_t LOG_MAX_BYTES = std::size_t(256) << 20;
 //! Whether a line of that many bytes is written; every writer of the log
-//! asks. Once the total is spent the log says so once and answers false.
+//! asks. Once the total is spent the log says so once and answers false from
+//! then on, so that what it wrote has no gaps.
 bool admitLogLine(std::size_t bytes);
-//! For tests: a total of that many bytes from now on, 0 for LOG_MAX_BYTES.
-void setLogLimit(std::size_t bytes);
 
 } // namespace orv

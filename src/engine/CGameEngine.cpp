@@ -30,7 +30,7 @@ irr::ILogger* engineLogger()
 void publish(CGameEngine* engine)
 {
 	setSceneHost(engine);
-	setLoggerSource(engine ? engineLogger : nullptr);
+	setLoggerSource(engine ? engineLogger : nullptr, engine ? engine->getLimits() : SClientLimits());
 }
 } // namespace
 

@@ -33,25 +33,33 @@ TEST(Refusal, EachKindSaysSoOnceUntilForgotten)
 	setLogger(nullptr);
 }
 
+test::CRecordingLogger* installedLogger = nullptr;
+
+irr::ILogger* installedLog()
+{
+	return installedLogger;
+}
+
 TEST(Log, WritesNoMoreThanItsTotalAndSaysSoOnce)
 {
 	test::CRecordingLogger logger;
-	setLogger(&logger);
+	installedLogger = &logger;
 	// Each line is its channel and its message: 4 + 6 bytes.
-	setLogLimit(25);
+	setLoggerSource(installedLog, SClientLimits().set(EL_LOG_BYTES, 25));
 	for (int i = 0; i < 5; ++i)
 		logLine("core", "a line", irr::ELL_INFORMATION);
-	EXPECT_FALSE(admitLogLine(1));
+	EXPECT_FALSE(admitLogLine(1)) << "a line that would fit is left out once one was";
 	ASSERT_EQ(3u, logger.lines.size());
 	EXPECT_EQ("a line", logger.lines[1].hint);
 	EXPECT_EQ("The log has written 20 bytes, the most it writes; further lines are left out.", logger.lines[2].hint);
 	EXPECT_EQ(irr::ELL_WARNING, logger.lines[2].level);
 
-	setLogLimit(0);
-	EXPECT_TRUE(admitLogLine(LOG_MAX_BYTES));
+	// A source installed again, as by a new engine, begins a new total of its limits.
+	setLoggerSource(installedLog, SClientLimits());
+	EXPECT_TRUE(admitLogLine(limitOf(EL_LOG_BYTES)));
 	EXPECT_FALSE(admitLogLine(1));
-	setLogLimit(0);
-	setLogger(nullptr);
+	setLoggerSource(nullptr, SClientLimits());
+	installedLogger = nullptr;
 }
 
 } // namespace
