@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 		break;
 	}
 
-	orv::loadPackageList(device, nullptr, irr::core::stringw((w.root.string() + "/").c_str()));
+	orv::loadPackageList(device, nullptr, irr::core::stringw((w.root.string() + "/").c_str()), engine.getLimits());
 	irr::io::IFileSystem* fileSystem = device->getFileSystem();
 	for (const orv::SPackageListEntry& entry : orv::getPackageList())
 	{
@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 		// Irrlicht's file system takes no reference of its own here, yet drops one on removal.
 		entry.Archive->grab();
 		fileSystem->addFileArchive(entry.Archive);
-		orv::CClassDefinitionReader(device, engine.getScriptManager()).read(entry.Info.ObjectClassFile.toUTF8_s());
+		orv::CClassDefinitionReader(device, engine.getScriptManager(), engine.getLimits())
+			.read(entry.Info.ObjectClassFile.toUTF8_s());
 		const irr::io::IFileList* files = entry.Archive->getFileList();
 		for (irr::u32 i = 0; i < files->getFileCount(); ++i)
 			readWhole(entry.Archive, i);

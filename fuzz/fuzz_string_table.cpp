@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 	// The reader is handed the bytes as they are; the memory file neither copies nor frees them.
 	irr::io::IReadFile* file = fileSystem->createMemoryReadFile(
 		const_cast<irr::u8*>(data), static_cast<irr::s32>(size), "fuzzed.irrst", false);
-	CStringTable* table = CStringTable::loadFile(fileSystem, file);
+	CStringTable* table = CStringTable::loadFile(fileSystem, file, orv::SClientLimits());
 	if (file)
 		file->drop();
 	if (!table)

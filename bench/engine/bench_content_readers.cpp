@@ -284,7 +284,8 @@ void readStringTable(CGameEngine& engine)
 	irr::io::IReadFile* file = fileSystem->createAndOpenFile("table.irrst");
 	if (!file)
 		return;
-	if (irr::stringtable::CStringTable* table = irr::stringtable::CStringTable::loadFile(fileSystem, file))
+	if (irr::stringtable::CStringTable* table = irr::stringtable::CStringTable::loadFile(
+			fileSystem, file, engine.getLimits()))
 		table->drop();
 	file->drop();
 }
@@ -305,7 +306,7 @@ void writeTableEntityText(const std::filesystem::path& folder, size_t bytes)
 
 void readClassDefinitions(CGameEngine& engine)
 {
-	CClassDefinitionReader(engine.getDevice(), engine.getScriptManager()).read("classes.xml");
+	CClassDefinitionReader(engine.getDevice(), engine.getScriptManager(), engine.getLimits()).read("classes.xml");
 }
 
 void writeManyClassDefinitions(const std::filesystem::path& folder, size_t bytes)
@@ -329,7 +330,7 @@ void readPackage(CGameEngine& engine)
 	irr::io::IReadFile* file = engine.getDevice()->getFileSystem()->createAndOpenFile("package.xml");
 	if (!file)
 		return;
-	CPackageReader(engine.getDevice()).read(file);
+	CPackageReader(engine.getDevice(), engine.getLimits()).read(file);
 	file->drop();
 }
 

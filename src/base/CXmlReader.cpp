@@ -32,7 +32,9 @@ const char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
 
 } // namespace
 
-CXmlReader::CXmlReader(std::vector<char> text) : Text(std::move(text))
+CXmlReader::CXmlReader(std::vector<char> text, size_t keptAttributes)
+	: Text(std::move(text))
+	, KeptAttributes(keptAttributes)
 {
 	const size_t markSize = sizeof(UTF8_BYTE_ORDER_MARK) - 1;
 	if (Text.size() >= markSize && std::memcmp(Text.data(), UTF8_BYTE_ORDER_MARK, markSize) == 0)
@@ -226,7 +228,7 @@ void CXmlReader::parseOpeningTag()
 			++Position;
 		if (Text[Position] == 0)
 			return stop();
-		if (AttributeCount < MAX_XML_ATTRIBUTES)
+		if (AttributeCount < KeptAttributes)
 		{
 			if (AttributeCount == Attributes.size())
 				Attributes.emplace_back();

@@ -18,8 +18,9 @@ class CXmlReader final : public irr::io::IXMLReaderUTF8
 {
 public:
 	//! Takes the file's bytes. A UTF-8 byte-order mark at the start is
-	//! skipped, as Irrlicht does; an embedded NUL ends the text.
-	explicit CXmlReader(std::vector<char> text);
+	//! skipped, as Irrlicht does; an embedded NUL ends the text. An element
+	//! keeps its first `keptAttributes` attributes; later ones are read past.
+	CXmlReader(std::vector<char> text, size_t keptAttributes);
 
 	bool read() override;
 	irr::io::EXML_NODE getNodeType() const override { return NodeType; }
@@ -73,6 +74,7 @@ private:
 	// capacity for the next element.
 	std::vector<SAttribute> Attributes;
 	size_t AttributeCount = 0;
+	size_t KeptAttributes;
 	bool EmptyElement = false;
 	irr::io::ETEXT_FORMAT SourceFormat = irr::io::ETF_ASCII;
 };

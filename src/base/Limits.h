@@ -38,6 +38,9 @@ enum ELimit
 	EL_SCRIPT_MEMORY_BYTES,
 
 	// base
+	EL_XML_FILE_BYTES,
+	EL_XML_ATTRIBUTES,
+	EL_STRING_UNITS,
 
 	// platform
 
@@ -237,6 +240,19 @@ constexpr LimitLedger makeLimitLedger()
 		"Four of the largest arrays, eight of the longest strings, some hundred times what a game's scripts "
 		"hold, and little enough that the client stays well within a desktop's memory whatever its scripts "
 		"do."};
+
+	// base
+	r[EL_XML_FILE_BYTES] = {"XML file (package, classes, level)", 256 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"A file is read whole before it is parsed, and a larger one is not read at all: no content file comes "
+		"near it."};
+	r[EL_XML_ATTRIBUTES] = {"Attributes of one XML element", 1024, ELU_COUNT, ELP_AUTHORS, "later ones are not read",
+		"Each kept attribute costs two strings, some 20 times the five bytes of the shortest, and every look-up "
+		"walks them all; no content element has more than some tens."};
+	r[EL_STRING_UNITS] = {"One script string", 1 << 24, ELU_CHARACTERS, ELP_AUTHORS, "",
+		"UTF-16 code units of one string (32 MiB): no text of content comes near it, so room asked for beyond it "
+		"is surely a mistake. Joining a script string to itself doubles it in one native call, so a few dozen "
+		"calls would otherwise ask for gigabytes and spend seconds copying them where no script budget can stop "
+		"them."};
 
 	// text
 	r[EL_SHOWN_TEXT_CHARACTERS] = {"Characters one text shows on screen", 4096, ELU_CHARACTERS, ELP_AUTHORS,
@@ -819,5 +835,10 @@ static_assert(limitOf(EL_TILED_MAP_PIXELS_A_FRAME) <= limitOf(EL_TILED_MAP_PIXEL
 // engine
 static_assert(limitOf(EL_SOUND_FILE_BYTES) + 192 * detail::KiB <= limitOf(EL_SOUND_MEMORY_BYTES),
 	"the largest sound file fits the bound of all sounds with the blocks its source plays from");
+
+// base
+static_assert(limitOf(EL_XML_FILE_BYTES) <= 0x7FFFFFFF,
+	"an XML file is read whole by one read of Irrlicht's, which answers in 31 bits");
+static_assert(limitOf(EL_STRING_UNITS) <= 0xFFFFFFFF, "a string counts its code units in 32 bits");
 
 } // namespace orv

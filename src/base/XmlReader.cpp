@@ -200,14 +200,15 @@ size_t readableXmlLength(const char* text, size_t size)
 	return size;
 }
 
-irr::io::IXMLReaderUTF8* createXmlReader(irr::io::IFileSystem* fileSystem, irr::io::IReadFile* file)
+irr::io::IXMLReaderUTF8* createXmlReader(
+	irr::io::IFileSystem* fileSystem, irr::io::IReadFile* file, const SClientLimits& limits)
 {
 	if (!fileSystem || !file)
 		return nullptr;
 	const irr::io::path& fileName = file->getFileName();
 	// Room for the NUL the reader ends its text with.
 	std::vector<char> bytes;
-	const EWholeFileRead read = readWholeFile(file, MAX_XML_FILE_SIZE, bytes, 1);
+	const EWholeFileRead read = readWholeFile(file, limits.size(EL_XML_FILE_BYTES), bytes, 1);
 	if (read == EWFR_REFUSED)
 	{
 		refuseXml(fileName, "file too large to read as XML");
@@ -233,17 +234,18 @@ irr::io::IXMLReaderUTF8* createXmlReader(irr::io::IFileSystem* fileSystem, irr::
 		refuseXml(fileName, "read up to a construct that never closes");
 		bytes.resize(readable);
 	}
-	return new CXmlReader(std::move(bytes));
+	return new CXmlReader(std::move(bytes), limits.size(EL_XML_ATTRIBUTES));
 }
 
-irr::io::IXMLReaderUTF8* createXmlReader(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName)
+irr::io::IXMLReaderUTF8* createXmlReader(
+	irr::io::IFileSystem* fileSystem, const irr::io::path& fileName, const SClientLimits& limits)
 {
 	if (!fileSystem)
 		return nullptr;
 	irr::io::IReadFile* file = fileSystem->createAndOpenFile(fileName);
 	if (!file)
 		return nullptr;
-	irr::io::IXMLReaderUTF8* reader = createXmlReader(fileSystem, file);
+	irr::io::IXMLReaderUTF8* reader = createXmlReader(fileSystem, file, limits);
 	file->drop();
 	return reader;
 }

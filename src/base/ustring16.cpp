@@ -10,6 +10,7 @@
 #include <utf8.h>
 
 #include "base/ByteOrder.h"
+#include "base/Limits.h"
 #include "base/NumberText.h"
 
 namespace irr {
@@ -638,7 +639,7 @@ ustring16& ustring16::append(const ustring16& other, u32 length)
 void ustring16::reserve(u32 count)
 {
 	unit_string& Units = units();
-	Units.reserve(std::min(count, MAX_RESERVE));
+	Units.reserve(std::min<u64>(count, orv::limitOf(orv::EL_STRING_UNITS)));
 }
 
 s32 ustring16::findFirst(uchar32_t c) const

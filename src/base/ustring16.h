@@ -31,9 +31,6 @@ typedef std::basic_string<char16_t, std::char_traits<char16_t>, orv::SCountedAll
 class ustring16
 {
 public:
-	//! Largest number of code units `reserve` asks for; more is surely a mistake.
-	static constexpr u32 MAX_RESERVE = 1u << 24;
-
 	ustring16() = default;
 	ustring16(const ustring16& other);
 	ustring16(ustring16&& other) noexcept;
@@ -123,7 +120,8 @@ public:
 	ustring16& append(const ustring16& other);
 	//! Appends at most `length` characters of `other`.
 	ustring16& append(const ustring16& other, u32 length);
-	//! Asks for room for that many code units, capped at MAX_RESERVE.
+	//! Asks for room for that many code units, at most the ledger's
+	//! EL_STRING_UNITS: more is surely a mistake.
 	void reserve(u32 count);
 
 	//! Index of the first occurrence, -1 when absent.

@@ -116,7 +116,7 @@ public:
 
 	irr::IrrlichtDevice* getDevice() const override { return Device; }
 	//! The limits it was made with (SEngineLaunch::limits).
-	const SClientLimits& getLimits() const { return Limits; }
+	const SClientLimits& getLimits() const override { return Limits; }
 	//! The bounds of what the scene's content holds, made from the limits.
 	SSceneBounds& getSceneBounds() override { return SceneBounds; }
 	//! The bound of all sounds the engine keeps, each file with its blocks.

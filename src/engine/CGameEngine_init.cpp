@@ -199,7 +199,7 @@ void CGameEngine::initFont()
 
 void CGameEngine::initStringTables()
 {
-	irr::stringtable::CStringTable::loadDirectory(StringTables, "translations", Device->getFileSystem());
+	irr::stringtable::CStringTable::loadDirectory(StringTables, "translations", Device->getFileSystem(), Limits);
 	irr::stringtable::CStringTable::setActiveLanguage(StringTables, Settings.getSection("Language")->get("language"));
 }
 

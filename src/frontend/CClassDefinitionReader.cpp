@@ -24,9 +24,11 @@ const char* const SCRIPT_SECTION = "main";
 
 } // namespace
 
-CClassDefinitionReader::CClassDefinitionReader(irr::IrrlichtDevice* device, script::CScriptManager* scripts)
+CClassDefinitionReader::CClassDefinitionReader(
+	irr::IrrlichtDevice* device, script::CScriptManager* scripts, const SClientLimits& limits)
 	: Device(device)
 	, Scripts(scripts)
+	, Limits(limits)
 {
 }
 
@@ -34,7 +36,7 @@ void CClassDefinitionReader::read(const irr::io::path& fileName)
 {
 	if (!Device)
 		return;
-	Reader = createXmlReader(Device->getFileSystem(), fileName);
+	Reader = createXmlReader(Device->getFileSystem(), fileName, Limits);
 	if (!Reader)
 		return;
 	FileName = fileName.c_str();

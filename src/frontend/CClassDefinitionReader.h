@@ -11,6 +11,7 @@
 #include <IXMLReader.h>
 #include <path.h>
 
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 
 namespace irr {
@@ -28,9 +29,10 @@ class CScriptModule;
 class CClassDefinitionReader
 {
 public:
-	//! The device's file system opens the files; new classes' modules are
-	//! bound to the script manager (none: classes without scripts).
-	CClassDefinitionReader(irr::IrrlichtDevice* device, script::CScriptManager* scripts);
+	//! The device's file system opens the files, within the limits' bounds
+	//! of XML and script files; new classes' modules are bound to the script
+	//! manager (none: classes without scripts).
+	CClassDefinitionReader(irr::IrrlichtDevice* device, script::CScriptManager* scripts, const SClientLimits& limits);
 
 	void read(const irr::io::path& fileName);
 
@@ -46,6 +48,7 @@ private:
 
 	irr::IrrlichtDevice* Device;
 	script::CScriptManager* Scripts;
+	SClientLimits Limits;
 	irr::io::IXMLReaderUTF8* Reader = nullptr;
 	// The file being read, for the log's lines about the scripts it holds.
 	std::string FileName;

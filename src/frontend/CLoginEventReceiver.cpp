@@ -169,7 +169,7 @@ void CLoginEventReceiver::play()
 	device->getGUIEnvironment()->clear();
 	Host.startOfflineGame();
 
-	CClassDefinitionReader(device, Host.getScriptManager()).read(info.ObjectClassFile.toUTF8_s());
+	CClassDefinitionReader(device, Host.getScriptManager(), Host.getLimits()).read(info.ObjectClassFile.toUTF8_s());
 	ustring16 code;
 	readTextFile(device->getFileSystem(), info.ClientScriptFile.toUTF8_s(), code);
 	script::SScriptBinding* client = Host.getClientBinding();

@@ -11,7 +11,9 @@ namespace {
 const int PACKAGE_VERSION = 1;
 }
 
-CPackageReader::CPackageReader(irr::IrrlichtDevice* device) : Device(device)
+CPackageReader::CPackageReader(irr::IrrlichtDevice* device, const SClientLimits& limits)
+	: Device(device)
+	, Limits(limits)
 {
 }
 
@@ -20,7 +22,7 @@ SPackageInfo CPackageReader::read(irr::io::IReadFile* file)
 	SPackageInfo info;
 	if (!Device || !file)
 		return info;
-	Reader = createXmlReader(Device->getFileSystem(), file);
+	Reader = createXmlReader(Device->getFileSystem(), file, Limits);
 	if (!Reader)
 		return info;
 

@@ -7,6 +7,7 @@
 
 #include <IXMLReader.h>
 
+#include "base/ClientLimits.h"
 #include "frontend/SPackageInfo.h"
 
 namespace irr {
@@ -21,8 +22,9 @@ namespace orv {
 class CPackageReader
 {
 public:
-	//! The device's file system reads and its logger hears of cut files.
-	explicit CPackageReader(irr::IrrlichtDevice* device);
+	//! The device's file system reads and its logger hears of cut files; the
+	//! file is read within the limits' XML bounds.
+	CPackageReader(irr::IrrlichtDevice* device, const SClientLimits& limits);
 
 	//! The description in the opened file; empty when it cannot be read.
 	SPackageInfo read(irr::io::IReadFile* file);
@@ -34,6 +36,7 @@ private:
 	void readDescription(SPackageInfo& info);
 
 	irr::IrrlichtDevice* Device;
+	SClientLimits Limits;
 	irr::io::IXMLReaderUTF8* Reader = nullptr;
 };
 

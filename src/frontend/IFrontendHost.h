@@ -4,6 +4,7 @@
 
 #include <irrString.h>
 
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 #include "text/CStringTable.h"
 
@@ -27,6 +28,9 @@ public:
 	virtual ~IFrontendHost() = default;
 
 	virtual irr::IrrlichtDevice* getDevice() const = 0;
+	//! The limits the application was made with: the screen, the packages
+	//! and what reads them hold to these.
+	virtual const SClientLimits& getLimits() const = 0;
 	//! The executable's folder, ending in '/'.
 	virtual const irr::core::stringw& getProgramDirectory() const = 0;
 	//! Every loaded table by language.

@@ -151,7 +151,7 @@ void buildLoginScreen(irr::IrrlichtDevice* device, CLoginEventReceiver& receiver
 	buildOnlineTab(gui, screen);
 	buildOptionsTab(gui, screen, host.getStringTables());
 
-	loadPackageList(device, screen.PackageList, host.getProgramDirectory());
+	loadPackageList(device, screen.PackageList, host.getProgramDirectory(), host.getLimits());
 
 	receiver.getScreen() = screen;
 	device->setEventReceiver(&receiver);

@@ -23,7 +23,8 @@ PackageList packages;
 
 // Reads the entry's description through its own archive, so only this
 // package is searched; false when the entry is no package the client mounts.
-bool readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool isFolder, SPackageListEntry& entry)
+bool readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool isFolder, const SClientLimits& limits,
+	SPackageListEntry& entry)
 {
 	const char* refusal = nullptr;
 	irr::io::IFileArchive* archive = openPackageArchive(device->getFileSystem(), name, isFolder, refusal);
@@ -37,7 +38,7 @@ bool readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool isFo
 	entry.Archive = archive;
 	if (irr::io::IReadFile* description = archive->createAndOpenFile("package.xml"))
 	{
-		entry.Info = CPackageReader(device).read(description);
+		entry.Info = CPackageReader(device, limits).read(description);
 		description->drop();
 	}
 	return true;
@@ -63,8 +64,8 @@ irr::io::path getPackageFolder(const irr::core::stringw& programDirectory)
 	return irr::core::ustring16(programDirectory).toUTF8_s() + "package";
 }
 
-void loadPackageList(
-	irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox, const irr::core::stringw& programDirectory)
+void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox,
+	const irr::core::stringw& programDirectory, const SClientLimits& limits)
 {
 	if (listBox)
 		listBox->clear();
@@ -90,7 +91,7 @@ void loadPackageList(
 			if (name.empty() || name[0] == '.')
 				continue;
 			SPackageListEntry entry;
-			if (!readEntry(device, name, files->isDirectory(i), entry))
+			if (!readEntry(device, name, files->isDirectory(i), limits, entry))
 				continue;
 			packages.push_back(entry);
 			if (listBox)

@@ -8,6 +8,7 @@
 #include <irrString.h>
 #include <path.h>
 
+#include "base/ClientLimits.h"
 #include "frontend/SPackageInfo.h"
 
 namespace irr {
@@ -50,10 +51,10 @@ irr::io::path getPackageFolder(const irr::core::stringw& programDirectory);
 //! begin with a dot are left out, and so is every file that is no zip
 //! archive (openPackageArchive); a zip archive that is refused, or a gzip
 //! archive, with one warning naming it. A missing package folder gives no
-//! package.
+//! package. Archives and descriptions are read within the limits.
 //! The file system's working directory is the same afterwards.
-void loadPackageList(
-	irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox, const irr::core::stringw& programDirectory);
+void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox,
+	const irr::core::stringw& programDirectory, const SClientLimits& limits);
 
 //! The package of the list box's item at that place (the list's order), null past the last.
 const SPackageListEntry* packageAt(irr::u32 index);

@@ -155,7 +155,7 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 		}
 		LevelBytesRead += bytes;
 	}
-	Reader* reader = file ? createXmlReader(fileSystem, file) : nullptr;
+	Reader* reader = file ? createXmlReader(fileSystem, file, Limits) : nullptr;
 	if (file)
 		file->drop();
 	if (!reader)

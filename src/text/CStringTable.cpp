@@ -107,7 +107,8 @@ const core::ustring16* CStringTable::findEntry(const core::ustring16& id) const
 	return found == Entries.end() ? 0 : &found->second;
 }
 
-u32 CStringTable::loadDirectory(StringTableMap& tables, const io::path& folder, io::IFileSystem* fileSystem)
+u32 CStringTable::loadDirectory(
+	StringTableMap& tables, const io::path& folder, io::IFileSystem* fileSystem, const orv::SClientLimits& limits)
 {
 	if (!fileSystem)
 		return 0;
@@ -125,7 +126,7 @@ u32 CStringTable::loadDirectory(StringTableMap& tables, const io::path& folder, 
 			io::IReadFile* file = fileSystem->createAndOpenFile(files->getFullFileName(i));
 			if (!file)
 				continue;
-			CStringTable* table = loadFile(fileSystem, file);
+			CStringTable* table = loadFile(fileSystem, file, limits);
 			file->drop();
 			if (table)
 			{
@@ -139,11 +140,11 @@ u32 CStringTable::loadDirectory(StringTableMap& tables, const io::path& folder, 
 	return count;
 }
 
-CStringTable* CStringTable::loadFile(io::IFileSystem* fileSystem, io::IReadFile* file)
+CStringTable* CStringTable::loadFile(io::IFileSystem* fileSystem, io::IReadFile* file, const orv::SClientLimits& limits)
 {
 	if (!file)
 		return 0;
-	io::IXMLReaderUTF8* reader = orv::createXmlReader(fileSystem, file);
+	io::IXMLReaderUTF8* reader = orv::createXmlReader(fileSystem, file, limits);
 	if (!reader)
 		return 0;
 	CStringTable* table = new CStringTable();

@@ -9,6 +9,7 @@
 #include <irrTypes.h>
 #include <path.h>
 
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 #include "text/CTranslationFormatter.h"
 
@@ -47,11 +48,13 @@ public:
 	//! into the registry; a later file of one language replaces the earlier.
 	//! Returns how many tables were read. A folder that cannot be entered
 	//! loads nothing. A file cut short is reported as a refusal on "xml".
-	static u32 loadDirectory(StringTableMap& tables, const io::path& folder, io::IFileSystem* fileSystem);
+	//! The files are read within the limits' XML bounds.
+	static u32 loadDirectory(
+		StringTableMap& tables, const io::path& folder, io::IFileSystem* fileSystem, const orv::SClientLimits& limits);
 	//! A new table (one reference for the caller) from an opened file, null
 	//! when there is no file or no reader. Whatever the file holds, even no
 	//! XML at all, yields a table.
-	static CStringTable* loadFile(io::IFileSystem* fileSystem, io::IReadFile* file);
+	static CStringTable* loadFile(io::IFileSystem* fileSystem, io::IReadFile* file, const orv::SClientLimits& limits);
 
 	//! Adds a table to the registry, which takes over the caller's reference.
 	//! True when the language is new; false for a null table or when it

@@ -42,11 +42,12 @@ protected:
 		device->drop();
 	}
 
-	io::IXMLReaderUTF8* readerOver(const std::string& bytes, const char* name = "level.xml")
+	io::IXMLReaderUTF8* readerOver(
+		const std::string& bytes, const char* name = "level.xml", const orv::SClientLimits& limits = {})
 	{
 		io::IReadFile* file = device->getFileSystem()->createMemoryReadFile(
 			const_cast<char*>(bytes.data()), static_cast<s32>(bytes.size()), name, false);
-		io::IXMLReaderUTF8* reader = orv::createXmlReader(device->getFileSystem(), file);
+		io::IXMLReaderUTF8* reader = orv::createXmlReader(device->getFileSystem(), file, limits);
 		file->drop();
 		return reader;
 	}
@@ -211,8 +212,49 @@ TEST_F(XmlReaderTest, EmptyAndMissingFiles)
 		EXPECT_FALSE(reader->read());
 		reader->drop();
 	}
-	EXPECT_EQ(orv::createXmlReader(device->getFileSystem(), io::path("no/such/file.xml")), nullptr);
-	EXPECT_EQ(orv::createXmlReader(nullptr, io::path("x.xml")), nullptr);
+	const orv::SClientLimits limits;
+	EXPECT_EQ(orv::createXmlReader(device->getFileSystem(), io::path("no/such/file.xml"), limits), nullptr);
+	EXPECT_EQ(orv::createXmlReader(nullptr, io::path("x.xml"), limits), nullptr);
+}
+
+// The reader holds to the limits it is given: a file above the bytes is not
+// read, and an element keeps as many attributes as they say.
+TEST_F(XmlReaderTest, HoldsToTheLimitsItIsGiven)
+{
+	const std::string text = "<a x=\"1\" y=\"2\" z=\"3\"/>";
+	struct Case
+	{
+		const char* name;
+		irr::u64 fileBytes;
+		irr::u64 attributes;
+		bool read;
+		unsigned kept;
+	};
+	const Case cases[] = {
+		{"the ledger's", orv::limitOf(orv::EL_XML_FILE_BYTES), orv::limitOf(orv::EL_XML_ATTRIBUTES), true, 3},
+		{"just the file's bytes", text.size(), 3, true, 3},
+		{"a byte short", text.size() - 1, 3, false, 0},
+		{"two attributes", text.size(), 2, true, 2},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		logger.lines.clear();
+		const orv::SClientLimits limits =
+			orv::SClientLimits().set(orv::EL_XML_FILE_BYTES, c.fileBytes).set(orv::EL_XML_ATTRIBUTES, c.attributes);
+		io::IXMLReaderUTF8* reader = readerOver(text, "limits.xml", limits);
+		ASSERT_EQ(reader != nullptr, c.read);
+		if (!reader)
+		{
+			ASSERT_EQ(logger.lines.size(), 1u);
+			EXPECT_NE(logger.lines[0].hint.find("file too large to read as XML"), std::string::npos);
+			continue;
+		}
+		ASSERT_TRUE(reader->read());
+		EXPECT_EQ(reader->getAttributeCount(), c.kept);
+		EXPECT_STREQ(reader->getAttributeValue("x"), "1");
+		reader->drop();
+	}
 }
 
 namespace {
@@ -280,7 +322,7 @@ TEST_F(XmlReaderTest, ReadsWhatIrrlichtsReaderReads)
 		const std::vector<std::string> irrlichts = describeNodes(device->getFileSystem()->createXMLReaderUTF8(file));
 		file->drop();
 		const std::vector<std::string> ours = describeNodes(
-			new orv::CXmlReader(std::vector<char>(text.begin(), text.end())));
+			new orv::CXmlReader(std::vector<char>(text.begin(), text.end()), orv::limitOf(orv::EL_XML_ATTRIBUTES)));
 		ASSERT_EQ(ours, irrlichts) << '"' << text << '"';
 	}
 }
@@ -297,7 +339,7 @@ TEST(XmlReader, ATextOfManyEntitiesIsDecodedInOnePass)
 	for (int i = 0; i < entities; ++i)
 		text += "&amp;";
 	text += "zz</a>";
-	orv::CXmlReader reader(std::vector<char>(text.begin(), text.end()));
+	orv::CXmlReader reader(std::vector<char>(text.begin(), text.end()), orv::limitOf(orv::EL_XML_ATTRIBUTES));
 
 	const size_t before = orv::test::allocatedBytes();
 	ASSERT_TRUE(reader.read());
@@ -314,7 +356,7 @@ TEST(XmlReader, AnAttributeOfManyEntitiesIsDecodedWhole)
 	for (int i = 0; i < 1000; ++i)
 		text += "&lt;x";
 	text += "y\"/>";
-	orv::CXmlReader reader(std::vector<char>(text.begin(), text.end()));
+	orv::CXmlReader reader(std::vector<char>(text.begin(), text.end()), orv::limitOf(orv::EL_XML_ATTRIBUTES));
 	ASSERT_TRUE(reader.read());
 	const std::string value = reader.getAttributeValue("v");
 	ASSERT_EQ(value.size(), 2001u);
@@ -331,12 +373,12 @@ TEST(XmlReader, AnElementKeepsItsFirstAttributesOnly)
 	for (int i = 0; i < attributes; ++i)
 		text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
 	text += "/><b c=\"d\"/>";
-	orv::CXmlReader reader(std::vector<char>(text.begin(), text.end()));
+	orv::CXmlReader reader(std::vector<char>(text.begin(), text.end()), orv::limitOf(orv::EL_XML_ATTRIBUTES));
 
 	const size_t before = orv::test::allocatedBytes();
 	ASSERT_TRUE(reader.read());
 	EXPECT_LT(orv::test::allocatedBytes() - before, 2 * text.size());
-	EXPECT_EQ(static_cast<size_t>(reader.getAttributeCount()), orv::MAX_XML_ATTRIBUTES);
+	EXPECT_EQ(reader.getAttributeCount(), orv::limitOf(orv::EL_XML_ATTRIBUTES));
 	EXPECT_STREQ(reader.getAttributeValue("a1023"), "1023");
 	EXPECT_EQ(reader.getAttributeValue("a1024"), nullptr);
 	ASSERT_TRUE(reader.read());

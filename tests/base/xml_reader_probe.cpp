@@ -28,7 +28,7 @@ int main()
 			bytes += alphabet[random() % (sizeof(alphabet) - 1)];
 		io::IReadFile* file = fileSystem->createMemoryReadFile(
 			&bytes[0], static_cast<s32>(bytes.size()), "probe.xml", false);
-		io::IXMLReaderUTF8* reader = orv::createXmlReader(fileSystem, file);
+		io::IXMLReaderUTF8* reader = orv::createXmlReader(fileSystem, file, orv::SClientLimits());
 		file->drop();
 		if (!reader)
 			continue;

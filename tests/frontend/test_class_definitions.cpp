@@ -27,7 +27,7 @@ protected:
 	void read(const std::string& document, const std::string& name = "classes.xml")
 	{
 		folder.write(name, document);
-		CClassDefinitionReader(device, &world.scripts()).read((folder.path() + name).c_str());
+		CClassDefinitionReader(device, &world.scripts(), SClientLimits()).read((folder.path() + name).c_str());
 	}
 
 	CObjectClass* find(const char* name) { return CObjectManager::getInstance()->findObjectClass(name); }
@@ -148,7 +148,7 @@ TEST_F(ClassDefinitions, OnlyVersionOneDefinesClasses)
 		EXPECT_EQ(find("v") != nullptr, c.defined);
 	}
 	CObjectManager::destroyInstance();
-	CClassDefinitionReader(device, &world.scripts()).read((folder.path() + "missing.xml").c_str());
+	CClassDefinitionReader(device, &world.scripts(), SClientLimits()).read((folder.path() + "missing.xml").c_str());
 	EXPECT_EQ(find("v"), nullptr);
 }
 

@@ -63,7 +63,7 @@ protected:
 TEST_F(PackageListTest, ListsEveryPackageThatMountsInFolderOrder)
 {
 	const irr::io::path before = device->getFileSystem()->getWorkingDirectory();
-	loadPackageList(device, listBox, programDirectory());
+	loadPackageList(device, listBox, programDirectory(), SClientLimits());
 	EXPECT_EQ(device->getFileSystem()->getWorkingDirectory(), before);
 
 	struct Case
@@ -98,7 +98,7 @@ TEST_F(PackageListTest, ListsEveryPackageThatMountsInFolderOrder)
 
 TEST_F(PackageListTest, FindsTheFirstOfANameAndItsFilesInAnyCaseAndFolder)
 {
-	loadPackageList(device, listBox, programDirectory());
+	loadPackageList(device, listBox, programDirectory(), SClientLimits());
 	const SPackageListEntry* alpha = findPackage("Alpha");
 	ASSERT_NE(alpha, nullptr);
 	EXPECT_EQ(irr::core::ustring16(alpha->ArchiveName).toUTF8_std(), "Alpha");
@@ -116,14 +116,14 @@ TEST_F(PackageListTest, FindsTheFirstOfANameAndItsFilesInAnyCaseAndFolder)
 
 TEST_F(PackageListTest, AScanStartsAfreshAndAMissingFolderListsNothing)
 {
-	loadPackageList(device, listBox, programDirectory());
-	loadPackageList(device, listBox, programDirectory());
+	loadPackageList(device, listBox, programDirectory(), SClientLimits());
+	loadPackageList(device, listBox, programDirectory(), SClientLimits());
 	EXPECT_EQ(getPackageList().size(), 4u);
 	EXPECT_EQ(listBox->getItemCount(), 4u);
 
 	const irr::io::path before = device->getFileSystem()->getWorkingDirectory();
 	test::CTempFolder empty;
-	loadPackageList(device, listBox, irr::core::stringw(empty.path().c_str()));
+	loadPackageList(device, listBox, irr::core::stringw(empty.path().c_str()), SClientLimits());
 	EXPECT_TRUE(getPackageList().empty());
 	EXPECT_EQ(listBox->getItemCount(), 0u);
 	EXPECT_EQ(device->getFileSystem()->getWorkingDirectory(), before);

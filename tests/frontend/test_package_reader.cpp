@@ -19,7 +19,7 @@ SPackageInfo readDocument(irr::IrrlichtDevice* device, std::string document)
 {
 	irr::io::IReadFile* file = device->getFileSystem()->createMemoryReadFile(
 		&document[0], static_cast<irr::s32>(document.size()), "package.xml", false);
-	SPackageInfo info = CPackageReader(device).read(file);
+	SPackageInfo info = CPackageReader(device, SClientLimits()).read(file);
 	file->drop();
 	return info;
 }
@@ -98,9 +98,9 @@ TEST(PackageReader, ReadsWhatTheDescriptionHolds)
 TEST(PackageReader, NoFileGivesAnEmptyDescription)
 {
 	SDevice device;
-	const SPackageInfo info = CPackageReader(device.device).read(nullptr);
+	const SPackageInfo info = CPackageReader(device.device, SClientLimits()).read(nullptr);
 	EXPECT_TRUE(info.Name.empty());
-	EXPECT_TRUE(CPackageReader(nullptr).read(nullptr).Name.empty());
+	EXPECT_TRUE(CPackageReader(nullptr, SClientLimits()).read(nullptr).Name.empty());
 }
 
 } // namespace

@@ -51,7 +51,7 @@ TEST(SamplePackage, DescribesItselfAndItsClassesPicturesAndAnimationsLoad)
 	CGameEngine& engine = *sandbox.engine();
 	irr::IrrlichtDevice* device = engine.getDevice();
 
-	loadPackageList(device, nullptr, engine.getProgramDirectory());
+	loadPackageList(device, nullptr, engine.getProgramDirectory(), engine.getLimits());
 	const SPackageListEntry* sample = findPackage("Sample");
 	ASSERT_NE(sample, nullptr);
 	EXPECT_EQ(sample->Info.Version.toUTF8_std(), "1.0");
@@ -67,7 +67,8 @@ TEST(SamplePackage, DescribesItselfAndItsClassesPicturesAndAnimationsLoad)
 		EXPECT_TRUE(device->getFileSystem()->existFile(file.toUTF8_s()));
 	}
 
-	CClassDefinitionReader(device, engine.getScriptManager()).read(sample->Info.ObjectClassFile.toUTF8_s());
+	CClassDefinitionReader(device, engine.getScriptManager(), engine.getLimits())
+		.read(sample->Info.ObjectClassFile.toUTF8_s());
 	CObjectManager* objects = CObjectManager::getInstance();
 	for (const char* name : {"map", "crate", "hero"})
 		EXPECT_NE(objects->findObjectClass(name), nullptr) << name;

@@ -222,7 +222,7 @@ TEST_F(ZipPackageTest, DamagedArchivesAreRefusedOrReadAsTheirDirectoryGivesThem)
 		folder.write(std::string("package/") + c.file, bad);
 		log.lines.clear();
 
-		loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()));
+		loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()), SClientLimits());
 		const std::string file = c.file;
 		switch (c.outcome)
 		{
@@ -331,7 +331,7 @@ TEST_F(ZipPackageTest, AnEntryWithDamagedDataIsRefusedWhenOpenedWithOneLine)
 		test::CTempFolder folder;
 		folder.write("package/bad.zip", c.make());
 		log.lines.clear();
-		loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()));
+		loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()), SClientLimits());
 		ASSERT_EQ(listed(), std::vector<std::string>{"Bad"});
 		EXPECT_TRUE(log.lines.empty()) << log.lines[0];
 
@@ -369,7 +369,7 @@ TEST_F(ZipPackageTest, ZipArchivesAreFoundByTheirFirstBytesAndNoOtherArchiveIsMo
 	folder.write("package/noextension", test::makeZip({{"package.xml", description("Bare")}}));
 	folder.write("package/upper.ZIP", test::makeStreamedZip({{"package.xml", description("Upper")}}));
 	log.lines.clear();
-	loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()));
+	loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()), SClientLimits());
 	EXPECT_EQ(listed(), (std::vector<std::string>{"Bare", "Upper"}));
 	EXPECT_TRUE(log.lines.empty()) << log.lines[0];
 }
@@ -420,7 +420,7 @@ TEST_F(ZipPackageTest, ArchivesOfZipToolsMountAndReadBack)
 		ASSERT_EQ(std::system(("cd '" + folder.path() + "source' && mkdir -p ../package && " + c.command).c_str()), 0);
 		log.lines.clear();
 
-		loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()));
+		loadPackageList(device, nullptr, irr::core::stringw(folder.path().c_str()), SClientLimits());
 		EXPECT_TRUE(log.lines.empty()) << log.lines[0];
 		ASSERT_EQ(listed(), std::vector<std::string>{"Tool"});
 		for (const auto& file : {std::make_pair("big.txt", &big), std::make_pair("picture.bin", &picture)})

@@ -78,7 +78,8 @@ protected:
 
 	irr::u32 loadFixture()
 	{
-		return CStringTable::loadDirectory(tables, (folder.path() + "translations").c_str(), fileSystem);
+		return CStringTable::loadDirectory(
+			tables, (folder.path() + "translations").c_str(), fileSystem, orv::SClientLimits());
 	}
 
 	std::string translated(const char* id) { return CStringTable::translate(id).getText().toUTF8_std(); }
@@ -162,7 +163,7 @@ TEST_F(StringTableTest, FolderThatCannotBeEnteredLoadsNothing)
 {
 	folder.write("stray.irrst", "<irr_stringtable><language value=\"Stray\"/></irr_stringtable>");
 	ASSERT_TRUE(fileSystem->changeWorkingDirectoryTo(folder.path().c_str()));
-	EXPECT_EQ(CStringTable::loadDirectory(tables, "no such folder", fileSystem), 0u);
+	EXPECT_EQ(CStringTable::loadDirectory(tables, "no such folder", fileSystem, orv::SClientLimits()), 0u);
 	EXPECT_TRUE(tables.empty());
 }
 
