@@ -97,11 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 		out.write(reinterpret_cast<const char*>(data + 2), static_cast<std::streamsize>(size - 2));
 	}
 	const irr::io::path name(w.file.string().c_str());
-	const irr::u32 pixelSize = irr::gui::CGUIFreetypeFont::MIN_PIXEL_SIZE + data[0] % 48;
+	const irr::u32 pixelSize = static_cast<irr::u32>(orv::limitOf(orv::EL_FONT_PIXEL_SIZE_LEAST)) + data[0] % 48;
 	const irr::u8 switches = data[1];
 
-	irr::gui::CGUIFreetypeFont* first = irr::gui::CGUIFreetypeFont::create(w.device, name, pixelSize);
-	irr::gui::CGUIFreetypeFont* second = irr::gui::CGUIFreetypeFont::create(w.device, name, pixelSize + 7);
+	irr::gui::CGUIFreetypeFont* first = irr::gui::CGUIFreetypeFont::create(
+		w.device, name, pixelSize, orv::SClientLimits());
+	irr::gui::CGUIFreetypeFont* second = irr::gui::CGUIFreetypeFont::create(
+		w.device, name, pixelSize + 7, orv::SClientLimits());
 	for (irr::gui::CGUIFreetypeFont* font : {first, second})
 	{
 		if (!font)

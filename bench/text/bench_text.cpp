@@ -37,7 +37,7 @@ const int FONT_CREATIONS = 20;
 const irr::u32 PIXEL_SIZE = 14;
 // The sizes searched for the one that matches the bitmap font.
 const irr::u32 SMALLEST_MATCHED_SIZE = 6;
-const irr::u32 LARGEST_PIXEL_SIZE = 256;
+const irr::u32 LARGEST_PIXEL_SIZE = static_cast<irr::u32>(orv::limitOf(orv::EL_FONT_PIXEL_SIZE));
 const irr::u32 LATIN_1_END = 256;
 const char* const DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
@@ -146,7 +146,8 @@ irr::u32 matchingPixelSize(
 	double bestDifference = 0;
 	for (irr::u32 size = SMALLEST_MATCHED_SIZE; size <= PIXEL_SIZE; ++size)
 	{
-		irr::gui::CGUIFreetypeFont* font = irr::gui::CGUIFreetypeFont::create(device, fontFile, size);
+		irr::gui::CGUIFreetypeFont* font = irr::gui::CGUIFreetypeFont::create(
+			device, fontFile, size, orv::SClientLimits());
 		if (!font)
 			continue;
 		const double difference = std::abs(coverageOf(font, lines).quadPixels - quadPixels);
@@ -242,7 +243,8 @@ int main(int argc, char** argv)
 	for (int i = 0; i < FONT_CREATIONS; ++i)
 	{
 		const auto start = std::chrono::steady_clock::now();
-		irr::gui::CGUIFreetypeFont* font = irr::gui::CGUIFreetypeFont::create(device, fontFile, PIXEL_SIZE);
+		irr::gui::CGUIFreetypeFont* font = irr::gui::CGUIFreetypeFont::create(
+			device, fontFile, PIXEL_SIZE, orv::SClientLimits());
 		const auto created = std::chrono::steady_clock::now();
 		if (!font)
 		{
@@ -261,8 +263,10 @@ int main(int argc, char** argv)
 	irr::gui::IGUIFont* builtIn = device->getGUIEnvironment()->getBuiltInFont();
 	const SCoverage bitmapCoverage = coverageOf(builtIn, lines);
 	const irr::u32 matchedSize = matchingPixelSize(device, fontFile, lines, bitmapCoverage.quadPixels);
-	irr::gui::CGUIFreetypeFont* matched = irr::gui::CGUIFreetypeFont::create(device, fontFile, matchedSize);
-	irr::gui::CGUIFreetypeFont* font = irr::gui::CGUIFreetypeFont::create(device, fontFile, PIXEL_SIZE);
+	irr::gui::CGUIFreetypeFont* matched = irr::gui::CGUIFreetypeFont::create(
+		device, fontFile, matchedSize, orv::SClientLimits());
+	irr::gui::CGUIFreetypeFont* font = irr::gui::CGUIFreetypeFont::create(
+		device, fontFile, PIXEL_SIZE, orv::SClientLimits());
 	if (!matched || !font)
 	{
 		std::fprintf(stderr, "cannot load %s at %u and %u px\n", fontFile, matchedSize, PIXEL_SIZE);
@@ -292,7 +296,8 @@ int main(int argc, char** argv)
 	font->drop();
 
 	// Latin-1 as text asks for it, one character after the other.
-	irr::gui::CGUIFreetypeFont* largest = irr::gui::CGUIFreetypeFont::create(device, fontFile, LARGEST_PIXEL_SIZE);
+	irr::gui::CGUIFreetypeFont* largest = irr::gui::CGUIFreetypeFont::create(
+		device, fontFile, LARGEST_PIXEL_SIZE, orv::SClientLimits());
 	double largestMebibytes = 0;
 	std::string largestPages = "none";
 	if (largest)

@@ -49,6 +49,11 @@ enum ELimit
 	EL_SHOWN_TEXT_LINES,
 	EL_GLYPH_SIDE_PERCENT,
 	EL_SHOWN_LINE_CHARACTERS,
+	EL_FONT_PIXEL_SIZE_LEAST,
+	EL_FONT_PIXEL_SIZE,
+	EL_FONT_FILE_BYTES,
+	EL_FONT_PAGE_BYTES,
+	EL_GLYPH_PAGE_SIDE,
 
 	// audio
 
@@ -281,6 +286,25 @@ constexpr LimitLedger makeLimitLedger()
 		"square of a line's longest word: 16 script texts of 4,096 combining marks (no width, so one line "
 		"each) moved every frame took 137 ms a frame, and 7 ms in lines of 256 characters. A line of an "
 		"800 px window holds 256 characters only when they are narrower than 3 px."};
+	r[EL_FONT_PIXEL_SIZE_LEAST] = {"Pixel size of the GUI font, at least", 4, ELU_PIXELS, ELP_NONE,
+		"a smaller size is brought up to it, with a warning",
+		"Glyphs of fewer pixels are not legible; the settings file names the size, and a size of 0 is refused."};
+	r[EL_FONT_PIXEL_SIZE] = {"Pixel size of the GUI font", 256, ELU_PIXELS, ELP_NONE,
+		"a larger size is brought down to it, with a warning",
+		"A glyph of this size with the gap beside it fits a page of the side used when nothing names one, and "
+		"the pages of the largest sizes hold only a few hundred glyphs within the font's page bytes."};
+	r[EL_FONT_FILE_BYTES] = {"Font file", 64 * MiB, ELU_BYTES, ELP_NONE, "the font is not read",
+		"A font file is read whole; the fonts that cover most of Unicode are a few tens of megabytes."};
+	r[EL_FONT_PAGE_BYTES] = {"Glyph pictures of the GUI font, all texts together", 128 * MiB, ELU_BYTES, ELP_AUTHORS,
+		"a few thousand glyphs at the usual sizes, 512 at the largest; later glyphs take their room but are not "
+		"drawn",
+		"What the pages of one font hold, at four bytes a pixel. Text from scripts can ask for every glyph of a "
+		"face, and at the largest sizes each page of 4096 x 4096 holds only 256 of them: thousands of glyphs "
+		"would take gigabytes."};
+	r[EL_GLYPH_PAGE_SIDE] = {"Side of a glyph page when neither the font nor the driver names one", 1024, ELU_PIXELS,
+		ELP_NONE, "",
+		"A driver that names no largest texture is taken to be a small one: a page of this side is 4 MiB at four "
+		"bytes a pixel and still takes a glyph of the largest size."};
 
 	// script/bindings
 	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,
@@ -840,5 +864,14 @@ static_assert(limitOf(EL_SOUND_FILE_BYTES) + 192 * detail::KiB <= limitOf(EL_SOU
 static_assert(limitOf(EL_XML_FILE_BYTES) <= 0x7FFFFFFF,
 	"an XML file is read whole by one read of Irrlicht's, which answers in 31 bits");
 static_assert(limitOf(EL_STRING_UNITS) <= 0xFFFFFFFF, "a string counts its code units in 32 bits");
+
+// text
+static_assert(limitOf(EL_FONT_PIXEL_SIZE_LEAST) <= limitOf(EL_FONT_PIXEL_SIZE), "the font's sizes are a range");
+static_assert(limitOf(EL_FONT_PIXEL_SIZE) < limitOf(EL_GLYPH_PAGE_SIDE),
+	"a glyph of the largest size, with the gap beside it, fits a page of the side used when nothing names one");
+static_assert(limitOf(EL_FONT_PAGE_BYTES) >= 4 * limitOf(EL_GLYPH_PAGE_SIDE) * limitOf(EL_GLYPH_PAGE_SIDE),
+	"the font's glyph pages hold at least one page of the side used when nothing names one");
+static_assert(limitOf(EL_FONT_FILE_BYTES) <= 0x7FFFFFFF,
+	"a font file is read whole by one read of Irrlicht's, which answers in 31 bits");
 
 } // namespace orv

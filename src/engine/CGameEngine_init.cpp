@@ -190,7 +190,7 @@ void CGameEngine::initFont()
 	const irr::io::path file = irr::io::path("fonts/") + settings->get("default").toUTF8_s();
 	// A negative size is no size; the font refuses 0.
 	const irr::s32 size = settings->getNumber("default_size");
-	Font = irr::gui::CGUIFreetypeFont::create(Device, file, size > 0 ? static_cast<irr::u32>(size) : 0);
+	Font = irr::gui::CGUIFreetypeFont::create(Device, file, size > 0 ? static_cast<irr::u32>(size) : 0, Limits);
 	// Without it the skin keeps Irrlicht's built-in font: a null font would
 	// leave every GUI text undrawn.
 	if (Font)

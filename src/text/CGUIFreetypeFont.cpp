@@ -22,11 +22,12 @@
 namespace irr {
 namespace gui {
 
-CGUIFreetypeFont* CGUIFreetypeFont::create(IrrlichtDevice* device, const io::path& fileName, u32 pixelSize)
+CGUIFreetypeFont* CGUIFreetypeFont::create(
+	IrrlichtDevice* device, const io::path& fileName, u32 pixelSize, const orv::SClientLimits& limits)
 {
 	if (!device || !openFreetypeLibrary())
 		return 0;
-	CGUIFreetypeFont* font = new CGUIFreetypeFont(device->getGUIEnvironment());
+	CGUIFreetypeFont* font = new CGUIFreetypeFont(device->getGUIEnvironment(), limits);
 	font->Device = device;
 	if (!font->load(fileName, pixelSize))
 	{
@@ -36,7 +37,10 @@ CGUIFreetypeFont* CGUIFreetypeFont::create(IrrlichtDevice* device, const io::pat
 	return font;
 }
 
-CGUIFreetypeFont::CGUIFreetypeFont(IGUIEnvironment* environment) : Environment(environment)
+CGUIFreetypeFont::CGUIFreetypeFont(IGUIEnvironment* environment, const orv::SClientLimits& limits)
+	: Environment(environment)
+	, Limits(limits)
+	, PageBytes(limits[orv::EL_FONT_PAGE_BYTES], "CGUIFreetypeFont", "font: glyph pages")
 {
 	if (Environment)
 		Driver = Environment->getVideoDriver();
@@ -72,7 +76,8 @@ bool CGUIFreetypeFont::load(const io::path& fileName, u32 pixelSize)
 		log("Font size 0 is not valid.");
 		return false;
 	}
-	const u32 usedSize = core::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+	const u32 usedSize = static_cast<u32>(
+		core::clamp<u64>(pixelSize, Limits[orv::EL_FONT_PIXEL_SIZE_LEAST], Limits[orv::EL_FONT_PIXEL_SIZE]));
 	if (usedSize != pixelSize)
 		orv::reportRefusal("CGUIFreetypeFont",
 			"Font size " + std::to_string(pixelSize) + " is out of range; using " + std::to_string(usedSize) + ".");
@@ -145,7 +150,7 @@ bool CGUIFreetypeFont::openFace(SGUIFreetypeFace& face) const
 		log("Failed to open the file.");
 		return false;
 	}
-	const orv::EWholeFileRead read = orv::readWholeFile(file, MAX_FONT_FILE_SIZE, face.FileBytes);
+	const orv::EWholeFileRead read = orv::readWholeFile(file, Limits.size(orv::EL_FONT_FILE_BYTES), face.FileBytes);
 	file->drop();
 	if (read != orv::EWFR_WHOLE)
 	{
@@ -204,7 +209,7 @@ void CGUIFreetypeFont::resetGlyphs()
 	for (u32 i = 0; i < Pages.size(); ++i)
 		delete Pages[i];
 	Pages.clear();
-	PageBytes = 0;
+	PageBytes.give(PageBytes.getHeld());
 	PagesFull = false;
 	updateLoadFlags();
 }
@@ -320,7 +325,7 @@ CGUIFreetypeFont::EGlyphLoad CGUIFreetypeFont::renderGlyph(u32 glyphIndex, FT_Pi
 	if (PagesFull)
 		return EGL_LAYOUT_ONLY;
 	const core::dimension2du box = loadedGlyphBox();
-	const u64 largest = static_cast<u64>(PixelSize) * orv::limitOf(orv::EL_GLYPH_SIDE_PERCENT) / 100;
+	const u64 largest = static_cast<u64>(PixelSize) * Limits[orv::EL_GLYPH_SIDE_PERCENT] / 100;
 	if (box.Width > largest || box.Height > largest)
 	{
 		orv::reportRefusalOnce("CGUIFreetypeFont", "font: glyph size",
@@ -372,7 +377,7 @@ void CGUIFreetypeFont::placeGlyph(u32 glyphIndex, FT_Pixel_Mode pixelMode) const
 
 core::dimension2du CGUIFreetypeFont::planPageSize() const
 {
-	return planGlyphPageSize(PixelSize, MaxPageSize, Driver->getMaxTextureSize());
+	return planGlyphPageSize(PixelSize, MaxPageSize, Driver->getMaxTextureSize(), Limits);
 }
 
 CGUIFreetypeGlyphPage* CGUIFreetypeFont::createGlyphPage(FT_Pixel_Mode pixelMode) const
@@ -382,13 +387,12 @@ CGUIFreetypeGlyphPage* CGUIFreetypeFont::createGlyphPage(FT_Pixel_Mode pixelMode
 	const io::path name = io::path("TTFontGlyphPage_") + family + "." + style + "." + io::path(PixelSize) + "_" +
 		io::path(Pages.size());
 	const core::dimension2du size = planPageSize();
-	const size_t bytes = static_cast<size_t>(size.Width) * size.Height * 4;
-	if (PageBytes + bytes > MAX_PAGE_BYTES)
+	const u64 bytes = u64(size.Width) * size.Height * 4;
+	if (!PageBytes.fits(bytes))
 	{
 		PagesFull = true;
-		orv::reportRefusalOnce("CGUIFreetypeFont", "font: glyph pages",
-			"The font's glyph pictures hold " + std::to_string(MAX_PAGE_BYTES >> 20) +
-				" MiB, the most they may; further glyphs are not drawn.");
+		PageBytes.refuse("The font's glyph pictures hold " + std::to_string(PageBytes.getLimit() >> 20) +
+			" MiB, the most they may; further glyphs are not drawn.");
 		return 0;
 	}
 	CGUIFreetypeGlyphPage* page = new CGUIFreetypeGlyphPage(Driver, name, size);
@@ -398,7 +402,7 @@ CGUIFreetypeGlyphPage* CGUIFreetypeFont::createGlyphPage(FT_Pixel_Mode pixelMode
 		return 0;
 	}
 	Pages.push_back(page);
-	PageBytes += bytes;
+	PageBytes.take(bytes);
 	return page;
 }
 

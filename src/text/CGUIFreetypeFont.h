@@ -15,6 +15,8 @@
 #include <irrArray.h>
 #include <path.h>
 
+#include "base/Bound.h"
+#include "base/ClientLimits.h"
 #include "base/ustring16.h"
 #include "text/CKerningCache.h"
 #include "text/SGUIFreetypeGlyph.h"
@@ -40,25 +42,18 @@ struct SGUIFreetypeFace;
 class CGUIFreetypeFont : public IGUIFont
 {
 public:
-	//! Sizes outside this range are brought into it, with a warning.
-	static constexpr u32 MIN_PIXEL_SIZE = 4;
-	static constexpr u32 MAX_PIXEL_SIZE = 256;
 	//! How many characters, starting at 0, a new font renders at once.
 	static constexpr u32 PRELOAD_CHARACTERS = 127;
-	//! The largest font file read: the fonts that cover most of Unicode are
-	//! a few tens of megabytes.
-	static constexpr size_t MAX_FONT_FILE_SIZE = 64u << 20;
-	//! The most the pages of one font may hold, at four bytes a pixel. Text
-	//! from scripts can ask for every glyph of a face, and at the largest
-	//! sizes each page of 4096 x 4096 holds only 256 of them: thousands of
-	//! glyphs would take gigabytes. Glyphs past it keep their layout and are
-	//! not drawn.
-	static constexpr size_t MAX_PAGE_BYTES = 128u << 20;
 
 	//! A new font of the file at that pixel size (one reference for the
 	//! caller), or null when FreeType, the file or the size fails; failures
-	//! are logged.
-	static CGUIFreetypeFont* create(IrrlichtDevice* device, const io::path& fileName, u32 pixelSize);
+	//! are logged. The font holds to the limits: a size outside
+	//! EL_FONT_PIXEL_SIZE_LEAST to EL_FONT_PIXEL_SIZE is brought into that
+	//! range with a warning, a file above EL_FONT_FILE_BYTES is not read, and
+	//! glyphs past what the pages may hold (EL_FONT_PAGE_BYTES) keep their
+	//! layout and are not drawn.
+	static CGUIFreetypeFont* create(
+		IrrlichtDevice* device, const io::path& fileName, u32 pixelSize, const orv::SClientLimits& limits);
 
 	//! IGUIFont: text is measured and drawn by code point.
 	void draw(const core::stringw& text, const core::rect<s32>& position, video::SColor color, bool hcenter = false,
@@ -131,7 +126,7 @@ public:
 	s32 getAscender() const { return static_cast<s32>(SizeMetrics.ascender / 64); }
 
 private:
-	explicit CGUIFreetypeFont(IGUIEnvironment* environment);
+	CGUIFreetypeFont(IGUIEnvironment* environment, const orv::SClientLimits& limits);
 	~CGUIFreetypeFont() override;
 
 	bool load(const io::path& fileName, u32 pixelSize);
@@ -198,6 +193,7 @@ private:
 	core::dimension2du MaxPageSize;
 	IrrlichtDevice* Device = 0;
 	IGUIEnvironment* Environment;
+	const orv::SClientLimits Limits;
 	video::IVideoDriver* Driver = 0;
 	io::path FileName;
 	// One reference, held from a successful open of the face to destruction.
@@ -208,8 +204,8 @@ private:
 	// Text operations are const in IGUIFont, yet they render glyphs.
 	mutable core::array<CGUIFreetypeGlyphPage*> Pages;
 	// What the pages hold together, at four bytes a pixel.
-	mutable size_t PageBytes = 0;
-	// No further page fits MAX_PAGE_BYTES: no glyph is rendered until the pages are reset.
+	mutable orv::CBound PageBytes;
+	// No further page fits PageBytes: no glyph is rendered until the pages are reset.
 	mutable bool PagesFull = false;
 	mutable u64 RenderedGlyphs = 0;
 	// Indexed by glyph index; index 0 (no glyph) is never loaded.

@@ -25,10 +25,11 @@ u32 getGlyphPageSide(u32 pixelSize)
 	return 2048;
 }
 
-core::dimension2du planGlyphPageSize(
-	u32 pixelSize, const core::dimension2du& fontLimit, const core::dimension2du& driverLimit)
+core::dimension2du planGlyphPageSize(u32 pixelSize, const core::dimension2du& fontLimit,
+	const core::dimension2du& driverLimit, const orv::SClientLimits& limits)
 {
-	core::dimension2du limit(DEFAULT_MAX_PAGE_SIDE, DEFAULT_MAX_PAGE_SIDE);
+	const u32 unnamed = static_cast<u32>(limits[orv::EL_GLYPH_PAGE_SIDE]);
+	core::dimension2du limit(unnamed, unnamed);
 	if (isSet(fontLimit))
 		limit = fontLimit;
 	else if (isSet(driverLimit))

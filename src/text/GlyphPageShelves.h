@@ -9,11 +9,11 @@
 #include <dimension2d.h>
 #include <vector2d.h>
 
+#include "base/ClientLimits.h"
+
 namespace irr {
 namespace gui {
 
-//! Page side when neither the font nor the driver names a limit.
-const u32 DEFAULT_MAX_PAGE_SIDE = 1024;
 //! Untouched pixels right of and below each glyph.
 const u32 GLYPH_GAP = 1;
 
@@ -24,9 +24,10 @@ u32 getGlyphPageSide(u32 pixelSize);
 
 //! A page of the side for the pixel size, or of the limit itself when the
 //! side exceeds it. The limit is the font's own when both its sides are set,
-//! else the driver's when both are set, else DEFAULT_MAX_PAGE_SIDE square.
-core::dimension2du planGlyphPageSize(
-	u32 pixelSize, const core::dimension2du& fontLimit, const core::dimension2du& driverLimit);
+//! else the driver's when both are set, else the limits' EL_GLYPH_PAGE_SIDE
+//! square.
+core::dimension2du planGlyphPageSize(u32 pixelSize, const core::dimension2du& fontLimit,
+	const core::dimension2du& driverLimit, const orv::SClientLimits& limits);
 
 //! The free room of one page.
 class CGlyphPageShelves

@@ -70,9 +70,10 @@ protected:
 			device->drop();
 	}
 
-	irr::gui::CGUIFreetypeFont* create(const std::string& path, irr::u32 size)
+	irr::gui::CGUIFreetypeFont* create(
+		const std::string& path, irr::u32 size, const orv::SClientLimits& limits = orv::SClientLimits())
 	{
-		return irr::gui::CGUIFreetypeFont::create(device, path.c_str(), size);
+		return irr::gui::CGUIFreetypeFont::create(device, path.c_str(), size, limits);
 	}
 
 	CLogKeeper log;

@@ -122,7 +122,7 @@ TEST(FontDrawing, PagesHoldFreetypesOwnBitmaps)
 		for (const SFontCase& f : fonts)
 		{
 			SCOPED_TRACE(f.path);
-			SFontHolder font(CGUIFreetypeFont::create(window.device(), f.path, 14));
+			SFontHolder font(CGUIFreetypeFont::create(window.device(), f.path, 14, orv::SClientLimits()));
 			ASSERT_TRUE(font);
 			CFreetypeReference reference(f.path, 14);
 			const SFreetypeGlyph wide = reference.render(f.wide);
@@ -154,7 +154,7 @@ TEST(FontDrawing, SwitchingRenderingRedrawsEveryGlyph)
 	};
 	CTestWindow window(irr::video::EDT_OPENGL, 160, 120);
 	ASSERT_TRUE(window.isOpen());
-	SFontHolder font(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 14));
+	SFontHolder font(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 14, orv::SClientLimits()));
 	ASSERT_TRUE(font);
 	CFreetypeReference reference(DEJAVU_SANS, 14);
 	for (const Case& c : cases)
@@ -181,7 +181,7 @@ TEST(FontDrawing, TextLandsInsideItsMeasuredBox)
 		SCOPED_TRACE(driver.name);
 		CTestWindow window(driver.type, 320, 160);
 		ASSERT_TRUE(window.isOpen());
-		SFontHolder font(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 14));
+		SFontHolder font(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 14, orv::SClientLimits()));
 		ASSERT_TRUE(font);
 		const dimension2du extent = font->getDimension(text);
 		const irr::core::vector2di at(20, 30);
@@ -224,8 +224,8 @@ TEST(FontDrawing, OpaqueFontIgnoresTheColoursAlpha)
 		SCOPED_TRACE(driver.name);
 		CTestWindow window(driver.type, 240, 100);
 		ASSERT_TRUE(window.isOpen());
-		SFontHolder blended(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 22));
-		SFontHolder opaque(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 22));
+		SFontHolder blended(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 22, orv::SClientLimits()));
+		SFontHolder opaque(CGUIFreetypeFont::create(window.device(), DEJAVU_SANS, 22, orv::SClientLimits()));
 		ASSERT_TRUE(blended && opaque);
 		opaque->setTransparency(false);
 		drawFrames(window.device(), [&] {

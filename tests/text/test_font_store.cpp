@@ -97,7 +97,7 @@ TEST_F(FontStoreTest, FailedLoadsGiveNoFontAndSayWhy)
 	folder.write("notafont.ttf", "This is plain text, not a font.");
 	// Sparse: it says it is larger than any font read, and holds nothing.
 	folder.write("huge.ttf", "");
-	std::filesystem::resize_file(folder.path() + "huge.ttf", CGUIFreetypeFont::MAX_FONT_FILE_SIZE + 1);
+	std::filesystem::resize_file(folder.path() + "huge.ttf", orv::limitOf(orv::EL_FONT_FILE_BYTES) + 1);
 	struct Case
 	{
 		std::string path;
@@ -121,7 +121,7 @@ TEST_F(FontStoreTest, FailedLoadsGiveNoFontAndSayWhy)
 		EXPECT_EQ(irr::gui::getSharedFaceCount(), 0u);
 	}
 	EXPECT_EQ(create("", 14), nullptr);
-	EXPECT_EQ(CGUIFreetypeFont::create(nullptr, DEJAVU_SANS, 14), nullptr);
+	EXPECT_EQ(CGUIFreetypeFont::create(nullptr, DEJAVU_SANS, 14, orv::SClientLimits()), nullptr);
 }
 
 // FreeType gives a bitmap font's glyph that has a box but no bitmap lines a
@@ -145,14 +145,20 @@ TEST_F(FontStoreTest, SizesOutsideTheRangeAreClampedWithAWarning)
 	{
 		irr::u32 asked;
 		irr::u32 used;
+		irr::u64 least = orv::limitOf(orv::EL_FONT_PIXEL_SIZE_LEAST);
+		irr::u64 most = orv::limitOf(orv::EL_FONT_PIXEL_SIZE);
 	};
-	const Case cases[] = {{1, CGUIFreetypeFont::MIN_PIXEL_SIZE}, {3, 4}, {4, 4}, {256, 256}, {1000, 256}};
+	// The ledger's range is 4 to 256; the font holds to the limits it is given.
+	const Case cases[] = {
+		{1, 4}, {3, 4}, {4, 4}, {256, 256}, {1000, 256}, {4, 8, 8, 64}, {64, 64, 8, 64}, {65, 64, 8, 64}};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.asked);
 		log.lines.clear();
 		log.levels.clear();
-		SFontHolder font(create(DEJAVU_SANS, c.asked));
+		const orv::SClientLimits limits =
+			orv::SClientLimits().set(orv::EL_FONT_PIXEL_SIZE_LEAST, c.least).set(orv::EL_FONT_PIXEL_SIZE, c.most);
+		SFontHolder font(create(DEJAVU_SANS, c.asked, limits));
 		ASSERT_TRUE(font);
 		EXPECT_EQ(font->getPixelSize(), c.used);
 		const bool warned = log.levels.front() == irr::ELL_WARNING;
@@ -168,6 +174,7 @@ TEST(GlyphPagePlan, PageSidesFollowThePixelSizeWithinTheLimit)
 		dimension2du fontLimit;
 		dimension2du driverLimit;
 		dimension2du page;
+		irr::u64 unnamedSide = orv::limitOf(orv::EL_GLYPH_PAGE_SIDE);
 	};
 	const dimension2du none(0, 0);
 	const dimension2du large(16384, 16384);
@@ -178,8 +185,10 @@ TEST(GlyphPagePlan, PageSidesFollowThePixelSizeWithinTheLimit)
 		{43, none, large, {1024, 1024}},
 		{85, none, large, {2048, 2048}},
 		{256, none, large, {2048, 2048}},
-		// A driver that names no limit: 1024 x 1024.
+		// A driver that names no limit: the limits' side, 1024 x 1024 unless they name another.
 		{169, none, none, {1024, 1024}},
+		{169, none, none, {512, 512}, 512},
+		{14, none, none, {256, 256}, 512},
 		// The font's own limit wins, its own width and height kept.
 		{43, {512, 256}, large, {512, 256}},
 		{14, {512, 256}, large, {256, 256}},
@@ -188,7 +197,8 @@ TEST(GlyphPagePlan, PageSidesFollowThePixelSizeWithinTheLimit)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.pixelSize);
-		EXPECT_EQ(irr::gui::planGlyphPageSize(c.pixelSize, c.fontLimit, c.driverLimit), c.page);
+		const orv::SClientLimits limits = orv::SClientLimits().set(orv::EL_GLYPH_PAGE_SIDE, c.unnamedSide);
+		EXPECT_EQ(irr::gui::planGlyphPageSize(c.pixelSize, c.fontLimit, c.driverLimit, limits), c.page);
 	}
 }
 
@@ -357,7 +367,7 @@ TEST_F(FontStoreTest, PagesStopAtTheirBoundAndLaterGlyphsKeepOnlyTheirLayout)
 {
 	// One glyph of 200 px a page of 256 x 256: the bound holds 512 pages.
 	const size_t page = 256 * 256 * 4;
-	const irr::u32 mostPages = static_cast<irr::u32>(CGUIFreetypeFont::MAX_PAGE_BYTES / page);
+	const irr::u32 mostPages = static_cast<irr::u32>(orv::limitOf(orv::EL_FONT_PAGE_BYTES) / page);
 	SFontHolder font(create(DEJAVU_SANS, 200));
 	ASSERT_TRUE(font);
 	font->setMaxPageTextureSize(dimension2du(256, 256));
@@ -368,7 +378,7 @@ TEST_F(FontStoreTest, PagesStopAtTheirBoundAndLaterGlyphsKeepOnlyTheirLayout)
 	for (irr::u32 c = 0x20; c < 0x800; ++c)
 		font->getGlyphIndexByChar(c);
 	EXPECT_EQ(font->getPageCount(), mostPages);
-	EXPECT_LE(pageBytes(*font.font), CGUIFreetypeFont::MAX_PAGE_BYTES);
+	EXPECT_LE(pageBytes(*font.font), orv::limitOf(orv::EL_FONT_PAGE_BYTES));
 	EXPECT_GT(orv::countRefusals("font: glyph pages"), refusedBefore);
 
 	// The last letters found no room: measured, drawn as nothing, never rendered again.

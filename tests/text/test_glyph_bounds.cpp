@@ -190,7 +190,7 @@ TEST_F(GlyphBoundsTest, NothingIsRenderedOnceThePagesAreFull)
 	ASSERT_TRUE(font);
 	font->setMaxPageTextureSize(irr::core::dimension2du(256, 256));
 	font->resetGlyphs();
-	const irr::u32 mostPages = static_cast<irr::u32>(CGUIFreetypeFont::MAX_PAGE_BYTES / (256 * 256 * 4));
+	const irr::u32 mostPages = static_cast<irr::u32>(orv::limitOf(orv::EL_FONT_PAGE_BYTES) / (256 * 256 * 4));
 	orv::forgetRefusals();
 	irr::u32 c = 0x20;
 	while (orv::countRefusals("font: glyph pages") == 0 && c < 0x3000)
