@@ -24,6 +24,7 @@
 #include "audio/CMemorySource.h"
 #include "audio/COggDecoder.h"
 #include "audio/IAudioManager.h"
+#include "base/ClientLimits.h"
 #include "audio/ILogger.h"
 
 using namespace orv::audio;
@@ -159,7 +160,7 @@ void BM_AudioThreadWith32StreamingSources(benchmark::State& state)
 {
 	const std::vector<char> file = sixtySeconds();
 	getLogger()->setLogLevel(ELL_ERROR);
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	int playing = 0;
 	for (int i = 0; i < STREAMING_SOURCES; ++i)
 	{

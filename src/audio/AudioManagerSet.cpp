@@ -122,7 +122,7 @@ bool hasOpenDevice(IAudioManager* manager)
 	return manager && static_cast<CAudioManager*>(manager)->isInitialised();
 }
 
-IAudioManager* createAudioManager()
+IAudioManager* createAudioManager(const SClientLimits& limits)
 {
 	// The logger and the plug-ins outlive the thread: made first, they are
 	// destroyed after the set that stops it.
@@ -130,7 +130,7 @@ IAudioManager* createAudioManager()
 	getPluginManager();
 	SManagerSet& set = managerSet();
 
-	CAudioManager* manager = new CAudioManager();
+	CAudioManager* manager = new CAudioManager(limits);
 	if (!manager)
 		return nullptr;
 	manager->initialize(nullptr, DEFAULT_OUTPUT_FREQUENCY, DEFAULT_EFFECT_SLOTS);

@@ -11,6 +11,7 @@
 #include "audio/DecoderFactories.h"
 #include "audio/ILogger.h"
 #include "audio/OpenALText.h"
+#include "base/Bound.h"
 #include "base/Refusal.h"
 
 namespace orv {
@@ -24,8 +25,6 @@ const char* const FAILED = "Failed to create Audio Source (%s): ";
 // The context attributes: a (key, value) pair for the rate, room for two
 // more pairs, all zero-terminated.
 const int CONTEXT_ATTRIBUTE_COUNT = 6;
-// OpenAL Soft's own number when the device does not say.
-const unsigned DEFAULT_SOURCE_LIMIT = 256;
 
 } // namespace
 
@@ -115,8 +114,8 @@ bool CAudioManager::initialize(const char* deviceName, int outputFrequency, int)
 	ALCint stereo = 0;
 	alcGetIntegerv(Device, ALC_MONO_SOURCES, 1, &mono);
 	alcGetIntegerv(Device, ALC_STEREO_SOURCES, 1, &stereo);
-	SourceLimit = mono > 0 || stereo > 0 ? static_cast<unsigned>(std::max(mono, 0) + std::max(stereo, 0))
-										 : DEFAULT_SOURCE_LIMIT;
+	SourceLimit = mono > 0 || stereo > 0 ? static_cast<irr::u64>(std::max(mono, 0)) + std::max(stereo, 0)
+										 : Limits[EL_SOUND_SOURCES];
 	alcGetError(Device);
 	CContextScope scope(Context);
 	getLogger()->logInfo(SENDER, "OpenAL Version: %s", textOrEmpty(alGetString(AL_VERSION)));
@@ -263,7 +262,7 @@ bool CAudioManager::hasSources()
 bool CAudioManager::hasSourceRoom(const char* name)
 {
 	// Without a device nothing is made; makeSource says why.
-	if (!Initialised || Sources.size() < SourceLimit)
+	if (!Initialised || fitsWithin(Sources.size(), 1, SourceLimit))
 		return true;
 	reportRefusalOnce("core", "audio: sources",
 		"Audio Source (" + std::string(name) + ") refused: the sound device plays at most " +
@@ -273,7 +272,7 @@ bool CAudioManager::hasSourceRoom(const char* name)
 
 IAudioSource* CAudioManager::makeSource(IAudioDecoder* decoder, const char* name)
 {
-	CAudioSource* source = new CAudioSource(decoder, Shared);
+	CAudioSource* source = new CAudioSource(decoder, Shared, Limits);
 	decoder->drop();
 	if (!source)
 	{

@@ -11,6 +11,7 @@
 #include "audio/CListener.h"
 #include "audio/CMemoryOverride.h"
 #include "audio/IAudioManager.h"
+#include "base/ClientLimits.h"
 
 namespace orv {
 namespace audio {
@@ -18,6 +19,10 @@ namespace audio {
 class CAudioManager : public IAudioManager, public CMemoryOverride
 {
 public:
+	//! Its sources hold to the limits: as many as the device says it plays,
+	//! EL_SOUND_SOURCES when it says nothing.
+	explicit CAudioManager(const SClientLimits& limits) : Limits(limits) {}
+
 	bool initialize(const char* deviceName, int outputFrequency, int effectSlots) override;
 	void shutdown() override;
 	void update() override;
@@ -69,6 +74,7 @@ private:
 	void registerSource(const AudioWString& name, IAudioSource* source);
 	void sortDataSources();
 
+	const SClientLimits Limits;
 	CAudioMutex Mutex;
 	ALCcontext* Context = nullptr;
 	// What the sources hold of the context; ended by shutdown.
@@ -76,7 +82,7 @@ private:
 	ALCdevice* Device = nullptr;
 	bool Initialised = false;
 	//! The sources the device makes; read from it as it opens.
-	unsigned SourceLimit = 0;
+	irr::u64 SourceLimit = 0;
 	AudioMap<AudioWString, IAudioSource*> SourceIndex;
 	AudioVector<IAudioSource*> Sources;
 	AudioMap<AudioWString, IAudioDecoderFactory*> Decoders;

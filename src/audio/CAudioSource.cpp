@@ -11,8 +11,6 @@ namespace audio {
 namespace {
 
 const char* const SENDER = "Audio Source";
-// Decoder errors one fill lets pass before it stops the source.
-const int MAX_READ_ERRORS = 3;
 // Doppler settings as source parameters; OpenAL may refuse them, which the
 // error check then reports.
 const ALenum SOURCE_DOPPLER_FACTOR = 0xC000;
@@ -39,17 +37,19 @@ CAudioSource::CScope::CScope(CAudioSource& source) : Lock(source.Mutex), Context
 {
 }
 
-CAudioSource::CAudioSource(IAudioDecoder* decoder, ALCcontext* context)
-	: CAudioSource(decoder, context ? new CAudioContext(context) : nullptr, false)
+CAudioSource::CAudioSource(IAudioDecoder* decoder, ALCcontext* context, const SClientLimits& limits)
+	: CAudioSource(decoder, context ? new CAudioContext(context) : nullptr, false, limits)
 {
 }
 
-CAudioSource::CAudioSource(IAudioDecoder* decoder, CAudioContext* context) : CAudioSource(decoder, context, true)
+CAudioSource::CAudioSource(IAudioDecoder* decoder, CAudioContext* context, const SClientLimits& limits)
+	: CAudioSource(decoder, context, true, limits)
 {
 }
 
-CAudioSource::CAudioSource(IAudioDecoder* decoder, CAudioContext* context, bool shared)
+CAudioSource::CAudioSource(IAudioDecoder* decoder, CAudioContext* context, bool shared, const SClientLimits& limits)
 	: Context(context)
+	, ReadErrors(limits[EL_SOUND_READ_ERRORS])
 	, Decoder(decoder)
 {
 	if (Context && shared)
@@ -179,7 +179,7 @@ bool CAudioSource::fillBuffer(ALuint buffer)
 	const int capacity = BLOCK_SIZE - BLOCK_SIZE % frame;
 	alignas(4) char block[BLOCK_SIZE];
 	int collected = 0;
-	int errors = 0;
+	irr::u64 errors = 0;
 	bool rewound = false;
 	int sinceRewind = 0;
 	while (collected < capacity)
@@ -188,8 +188,9 @@ bool CAudioSource::fillBuffer(ALuint buffer)
 		if (got < 0)
 		{
 			++errors;
-			getLogger()->logDebug(SENDER, "Decoder returned an error: %i (%i of 3)", got, errors);
-			if (errors >= MAX_READ_ERRORS)
+			getLogger()->logDebug(SENDER, "Decoder returned an error: %i (%llu of %llu)", got,
+				static_cast<unsigned long long>(errors), static_cast<unsigned long long>(ReadErrors));
+			if (errors >= ReadErrors)
 			{
 				stop();
 				StoppedByErrors = true;

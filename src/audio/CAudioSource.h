@@ -11,6 +11,7 @@
 #include "audio/CContextScope.h"
 #include "audio/IAudioDecoder.h"
 #include "audio/IAudioSource.h"
+#include "base/ClientLimits.h"
 
 namespace orv {
 namespace audio {
@@ -27,9 +28,10 @@ public:
 	//! Takes a reference on the decoder, and on the manager's context in
 	//! the second form. Without a decoder, without a context, or when OpenAL
 	//! cannot make the source and blocks, the source is not valid; nor is it
-	//! once the manager has ended the context.
-	CAudioSource(IAudioDecoder* decoder, ALCcontext* context);
-	CAudioSource(IAudioDecoder* decoder, CAudioContext* context);
+	//! once the manager has ended the context. It stops when the decoder
+	//! fails EL_SOUND_READ_ERRORS times while one block fills.
+	CAudioSource(IAudioDecoder* decoder, ALCcontext* context, const SClientLimits& limits);
+	CAudioSource(IAudioDecoder* decoder, CAudioContext* context, const SClientLimits& limits);
 	~CAudioSource() override;
 
 	bool play() override;
@@ -107,7 +109,7 @@ private:
 		CContextScope Context;
 	};
 
-	CAudioSource(IAudioDecoder* decoder, CAudioContext* context, bool shared);
+	CAudioSource(IAudioDecoder* decoder, CAudioContext* context, bool shared, const SClientLimits& limits);
 	// The context to work in; null once ended, which also forgets the names.
 	ALCcontext* enterContext();
 
@@ -133,6 +135,7 @@ private:
 
 	CAudioMutex Mutex;
 	CAudioContext* Context;
+	const irr::u64 ReadErrors;
 	ALuint Buffers[BLOCK_COUNT] = {};
 	ALuint Source = 0;
 	bool HaveBuffers = false;

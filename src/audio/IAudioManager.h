@@ -7,6 +7,10 @@
 #include "audio/IManagerEventHandler.h"
 
 namespace orv {
+
+// Declared only: plug-ins see this interface without the client's headers.
+struct SClientLimits;
+
 namespace audio {
 
 //! One OpenAL device and context with the sources made through it, its
@@ -71,8 +75,8 @@ public:
 //! file data source registered and the plug-ins told; null only when it
 //! cannot be allocated. A manager whose device did not open is returned
 //! too (every sound made through it then fails). The first manager starts
-//! the audio thread.
-IAudioManager* createAudioManager();
+//! the audio thread. Its sources hold to the limits.
+IAudioManager* createAudioManager(const SClientLimits& limits);
 
 //! Shuts the manager down and destroys it; the last one stops the audio
 //! thread and waits for it. Null is ignored.

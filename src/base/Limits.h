@@ -56,6 +56,8 @@ enum ELimit
 	EL_GLYPH_PAGE_SIDE,
 
 	// audio
+	EL_SOUND_SOURCES,
+	EL_SOUND_READ_ERRORS,
 
 	// scene/picture
 
@@ -305,6 +307,17 @@ constexpr LimitLedger makeLimitLedger()
 		ELP_NONE, "",
 		"A driver that names no largest texture is taken to be a small one: a page of this side is 4 MiB at four "
 		"bytes a pixel and still takes a glyph of the largest size."};
+
+	// audio
+	r[EL_SOUND_SOURCES] = {"Sounds played at once, when the sound device does not say how many it plays", 256,
+		ELU_COUNT, ELP_NONE, "further sounds are not played, and the console says so once a game",
+		"OpenAL Soft's own number. Past the device's sources every new one would fail with an error line of its "
+		"own; the manager refuses them first, with one line, and the device's own number, where it says one, "
+		"takes this one's place."};
+	r[EL_SOUND_READ_ERRORS] = {"Decoder errors while one block of a sound fills", 3, ELU_COUNT, ELP_NONE,
+		"the sound stops",
+		"A failed read is tried again, since a stream may fail once and go on; a decoder that fails again and "
+		"again would keep the audio thread spinning on one block."};
 
 	// script/bindings
 	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,

@@ -175,7 +175,7 @@ void CGameEngine::initSound()
 	// A manager without a device, which has said once that the game runs
 	// without sound, is not kept: every sound asked of it would fail with a
 	// line of its own, and its thread would go on for nothing.
-	AudioManager = audio::createAudioManager();
+	AudioManager = audio::createAudioManager(Limits);
 	if (AudioManager && !audio::hasOpenDevice(AudioManager))
 	{
 		audio::destroyAudioManager(AudioManager);

@@ -23,7 +23,7 @@ namespace {
 class AudioManager : public testing::Test
 {
 protected:
-	void SetUp() override { Manager = createAudioManager(); }
+	void SetUp() override { Manager = createAudioManager(orv::SClientLimits()); }
 	void TearDown() override { destroyAudioManager(Manager); }
 
 	IAudioSource* held(IAudioSource* source) { return Held.hold(source); }
@@ -259,7 +259,7 @@ TEST_F(AudioManager, DeviceNames)
 	EXPECT_STRNE(Manager->getDefaultDeviceName(), "");
 
 	// A manager that never enumerated has no names.
-	CAudioManager* bare = new CAudioManager();
+	CAudioManager* bare = new CAudioManager(orv::SClientLimits());
 	EXPECT_EQ(bare->getDeviceCount(), 0u);
 	EXPECT_STREQ(bare->getDeviceName(0), "");
 	EXPECT_STREQ(bare->getDefaultDeviceName(), "");

@@ -84,7 +84,7 @@ class AudioSource : public testing::Test
 protected:
 	void SetUp() override
 	{
-		Manager = createAudioManager();
+		Manager = createAudioManager(orv::SClientLimits());
 		ASSERT_NE(alcGetCurrentContext(), nullptr);
 	}
 	void TearDown() override { destroyAudioManager(Manager); }
@@ -102,7 +102,10 @@ protected:
 		return held(Manager->createFromRaw("raw", bytes.data(), static_cast<int>(bytes.size()), 8000, MONO8));
 	}
 	// A source over a decoder of the test's, outside the manager.
-	CAudioSource* over(IAudioDecoder* decoder) { return new CAudioSource(decoder, alcGetCurrentContext()); }
+	CAudioSource* over(IAudioDecoder* decoder, const orv::SClientLimits& limits = orv::SClientLimits())
+	{
+		return new CAudioSource(decoder, alcGetCurrentContext(), limits);
+	}
 
 	IAudioManager* Manager = nullptr;
 	orv::test::CHeldSources Held;
@@ -171,23 +174,29 @@ TEST_F(AudioSource, LoopOverNothingEnds)
 	source->drop();
 }
 
-TEST_F(AudioSource, ThirdDecoderErrorStopsTheSource)
+// The ledger's limit is three errors; the source holds to the limits it is given.
+TEST_F(AudioSource, TheLastDecoderErrorOfTheLimitsStopsTheSource)
 {
-	CAudioLogCapture log(ELL_DEBUG);
-	CFixedDecoder* decoder = new CFixedDecoder(-1);
-	CAudioSource* source = over(decoder);
-	decoder->drop();
-	SCountingHandler handler;
-	source->registerEventHandler(&handler);
-	source->play();
-	EXPECT_TRUE(log.has(ELL_DEBUG, "Decoder returned an error: -1 (1 of 3)"));
-	EXPECT_TRUE(log.has(ELL_DEBUG, "Decoder returned an error: -1 (2 of 3)"));
-	EXPECT_TRUE(log.has(ELL_DEBUG, "Decoder returned an error: -1 (3 of 3)"));
-	EXPECT_EQ(log.countStartingWith("Decoder returned an error"), 3u);
-	EXPECT_EQ(handler.stops, 1);
-	EXPECT_FALSE(source->seek(1.0f, false));
-	source->unregisterAllEventHandlers();
-	source->drop();
+	const irr::u64 limits[] = {orv::limitOf(orv::EL_SOUND_READ_ERRORS), 1, 5};
+	for (const irr::u64 errors : limits)
+	{
+		SCOPED_TRACE(errors);
+		CAudioLogCapture log(ELL_DEBUG);
+		CFixedDecoder* decoder = new CFixedDecoder(-1);
+		CAudioSource* source = over(decoder, orv::SClientLimits().set(orv::EL_SOUND_READ_ERRORS, errors));
+		decoder->drop();
+		SCountingHandler handler;
+		source->registerEventHandler(&handler);
+		source->play();
+		for (irr::u64 i = 1; i <= errors; ++i)
+			EXPECT_TRUE(log.has(ELL_DEBUG,
+				"Decoder returned an error: -1 (" + std::to_string(i) + " of " + std::to_string(errors) + ")"));
+		EXPECT_EQ(log.countStartingWith("Decoder returned an error"), errors);
+		EXPECT_EQ(handler.stops, 1);
+		EXPECT_FALSE(source->seek(1.0f, false));
+		source->unregisterAllEventHandlers();
+		source->drop();
+	}
 }
 
 TEST_F(AudioSource, PausedSourceResumesWithoutRefilling)
@@ -332,11 +341,11 @@ TEST_F(AudioSource, ReleasedSourceIsNoLongerValid)
 
 TEST_F(AudioSource, InvalidWithoutDecoderOrContext)
 {
-	CAudioSource* noDecoder = new CAudioSource(nullptr, alcGetCurrentContext());
+	CAudioSource* noDecoder = new CAudioSource(nullptr, alcGetCurrentContext(), orv::SClientLimits());
 	EXPECT_FALSE(noDecoder->isValid());
 	noDecoder->drop();
 	CFixedDecoder* decoder = new CFixedDecoder(0);
-	CAudioSource* noContext = new CAudioSource(decoder, static_cast<ALCcontext*>(nullptr));
+	CAudioSource* noContext = new CAudioSource(decoder, static_cast<ALCcontext*>(nullptr), orv::SClientLimits());
 	EXPECT_FALSE(noContext->isValid());
 	EXPECT_EQ(decoder->getReferenceCount(), 2);
 	noContext->drop();
@@ -493,7 +502,7 @@ TEST_F(AudioSource, AnotherManagerLeavesThisOnesSourcesPlaying)
 	source->loop(true);
 	ASSERT_TRUE(source->play());
 
-	IAudioManager* second = createAudioManager();
+	IAudioManager* second = createAudioManager(orv::SClientLimits());
 	IAudioSource* other = second->createFromRaw("second", pcm.data(), static_cast<int>(pcm.size()), 48000, STEREO16);
 	ASSERT_NE(other, nullptr);
 	EXPECT_TRUE(other->play());

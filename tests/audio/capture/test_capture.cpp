@@ -14,6 +14,7 @@
 
 #include "AudioTestSupport.h"
 #include "audio/IAudioManager.h"
+#include "base/ClientLimits.h"
 
 using namespace orv::audio;
 using orv::test::Bytes;
@@ -76,7 +77,7 @@ protected:
 	{
 		if (!std::getenv("WAVEOUT") || !std::getenv("ALSOFT_CONF"))
 			GTEST_SKIP() << "runs only as registered with the wave writer";
-		Manager = createAudioManager();
+		Manager = createAudioManager(orv::SClientLimits());
 		ASSERT_NE(Manager, nullptr);
 	}
 

@@ -10,6 +10,7 @@
 
 #include "AudioTestSupport.h"
 #include "audio/IAudioManager.h"
+#include "base/ClientLimits.h"
 
 using namespace orv::audio;
 using orv::test::Bytes;
@@ -48,7 +49,7 @@ int settledThreadCount(int expected)
 TEST(AudioNoDevice, ManagerIsMadeAndEverySoundFails)
 {
 	CAudioLogCapture log;
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	ASSERT_NE(manager, nullptr);
 	EXPECT_TRUE(log.has(ELL_ERROR, "Failed to Create OpenAL Device."));
 	// Said once and plainly, not as an error state OpenAL keeps after the failed open.
@@ -75,11 +76,11 @@ TEST(AudioNoDevice, OneThreadWhileAnyManagerLives)
 {
 	// A first round, so that helper threads of the runtime (a sanitizer's)
 	// already exist when counting starts.
-	destroyAudioManager(createAudioManager());
+	destroyAudioManager(createAudioManager(orv::SClientLimits()));
 	const int before = settledThreadCount(threadCount());
-	IAudioManager* first = createAudioManager();
+	IAudioManager* first = createAudioManager(orv::SClientLimits());
 	EXPECT_EQ(settledThreadCount(before + 1), before + 1);
-	IAudioManager* second = createAudioManager();
+	IAudioManager* second = createAudioManager(orv::SClientLimits());
 	EXPECT_EQ(settledThreadCount(before + 1), before + 1);
 	destroyAudioManager(first);
 	EXPECT_EQ(settledThreadCount(before + 1), before + 1);
@@ -89,7 +90,7 @@ TEST(AudioNoDevice, OneThreadWhileAnyManagerLives)
 	// Made again at once after the last went: still only one.
 	for (int i = 0; i < 20; ++i)
 	{
-		IAudioManager* again = createAudioManager();
+		IAudioManager* again = createAudioManager(orv::SClientLimits());
 		EXPECT_EQ(settledThreadCount(before + 1), before + 1);
 		destroyAudioManager(again);
 		EXPECT_EQ(settledThreadCount(before), before);
@@ -99,8 +100,8 @@ TEST(AudioNoDevice, OneThreadWhileAnyManagerLives)
 
 TEST(AudioNoDevice, DestroyingTwiceIsIgnored)
 {
-	IAudioManager* keep = createAudioManager();
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* keep = createAudioManager(orv::SClientLimits());
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	destroyAudioManager(manager);
 	// The second call sees a manager the set no longer holds.
 	destroyAudioManager(manager);
@@ -110,7 +111,7 @@ TEST(AudioNoDevice, DestroyingTwiceIsIgnored)
 TEST(AudioNoDevice, TheThreadSleepsWhileThereIsNothingToPlay)
 {
 	CAudioLogCapture log;
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	ASSERT_NE(manager, nullptr);
 	EXPECT_FALSE(hasOpenDevice(manager));
 	// It has nothing to stream and never will: it waits, it does not poll.

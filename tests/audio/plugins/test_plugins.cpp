@@ -7,6 +7,7 @@
 
 #include "AudioTestSupport.h"
 #include "audio/IAudioManager.h"
+#include "base/ClientLimits.h"
 #include "audio/IPluginManager.h"
 
 using namespace orv::audio;
@@ -63,7 +64,7 @@ TEST(AudioPlugins, NameRule)
 TEST(AudioPlugins, InstalledModulesHearOfEveryManager)
 {
 	CAudioLogCapture log;
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	ASSERT_NE(manager, nullptr);
 	EXPECT_TRUE(manager->isAudioDecoderRegistered("good"));
 	EXPECT_FALSE(manager->isAudioDecoderRegistered("refuses"));
@@ -82,7 +83,7 @@ TEST(AudioPlugins, UninstallForgetsAndUnloads)
 	plugins->uninstallPluginByName("Good");
 	plugins->uninstallPlugin(nullptr);
 
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	EXPECT_FALSE(manager->isAudioDecoderRegistered("good"));
 	destroyAudioManager(manager);
 }
@@ -96,7 +97,7 @@ TEST(AudioPlugins, DirectModulesInstallByNameOrTheirOwn)
 	EXPECT_TRUE(plugins->installPlugin(module, "Other"));
 	EXPECT_EQ(plugins->getPluginCount(), 3u);
 
-	IAudioManager* manager = createAudioManager();
+	IAudioManager* manager = createAudioManager(orv::SClientLimits());
 	destroyAudioManager(manager);
 	// Installed twice, told twice.
 	EXPECT_EQ(module->Created, 2);
