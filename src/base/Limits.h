@@ -60,6 +60,10 @@ enum ELimit
 	EL_SOUND_READ_ERRORS,
 
 	// scene/picture
+	EL_IMAGE_EDGE_PIXELS,
+	EL_IMAGE_BYTES,
+	EL_PICTURE_FILE_BYTES,
+	EL_JPEG_SCANS,
 
 	// script/bindings
 	EL_SCRIPT_COLLECTED_OBJECTS,
@@ -318,6 +322,23 @@ constexpr LimitLedger makeLimitLedger()
 		"the sound stops",
 		"A failed read is tried again, since a stream may fail once and go on; a decoder that fails again and "
 		"again would keep the audio thread spinning on one block."};
+
+	// scene/picture
+	r[EL_IMAGE_EDGE_PIXELS] = {"Edge of a picture", 16384, ELU_PIXELS, ELP_AUTHORS, "",
+		"Every picture size from content or a script is checked in 64 bits before it reaches Irrlicht, which "
+		"computes an image's bytes in 32 bits: an oversized picture comes back without data and the first copy "
+		"into it runs over the heap. Both edges at most 2^14 keep a picture's bytes at four a pixel within "
+		"2^30, and the products of a tile map's edges far inside 64 bits."};
+	r[EL_IMAGE_BYTES] = {"Picture, at four bytes a pixel", 256 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"Largest picture the client makes, within the 32 bits Irrlicht counts an image's bytes in."};
+	r[EL_PICTURE_FILE_BYTES] = {"Picture file", r[EL_IMAGE_BYTES].value + 1 * MiB, ELU_BYTES, ELP_NONE,
+		"the file is not read",
+		"A picture file is read whole; no picture the size guard allows needs more than its pixels and a "
+		"palette."};
+	r[EL_JPEG_SCANS] = {"JPEG scans", 100, ELU_COUNT, ELP_AUTHORS, "",
+		"libjpeg visits every block of a scan's components in each scan, however few bytes the scan takes: a "
+		"scan of a few bytes costs as much as decoding the whole picture once. Writers' fullest progressions "
+		"take 10 scans for a colour picture and 24 for CMYK."};
 
 	// script/bindings
 	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,
@@ -886,5 +907,15 @@ static_assert(limitOf(EL_FONT_PAGE_BYTES) >= 4 * limitOf(EL_GLYPH_PAGE_SIDE) * l
 	"the font's glyph pages hold at least one page of the side used when nothing names one");
 static_assert(limitOf(EL_FONT_FILE_BYTES) <= 0x7FFFFFFF,
 	"a font file is read whole by one read of Irrlicht's, which answers in 31 bits");
+
+// scene/picture
+static_assert(limitOf(EL_IMAGE_BYTES) <= 0xFFFFFFFF, "Irrlicht counts an image's bytes in 32 bits");
+static_assert(limitOf(EL_IMAGE_EDGE_PIXELS) <= (irr::u64(1) << 30),
+	"four bytes a pixel of two edges, checked before they are multiplied in 64 bits, cannot wrap, and a "
+	"picture's size holds an edge in 32 bits");
+static_assert(
+	limitOf(EL_IMAGE_BYTES) <= limitOf(EL_IMAGE_MEMORY_BYTES), "the largest picture fits all pictures' total");
+static_assert(limitOf(EL_PICTURE_FILE_BYTES) <= 0x7FFFFFFF,
+	"a picture file is read whole by one read of Irrlicht's, which answers in 31 bits");
 
 } // namespace orv

@@ -1,13 +1,16 @@
 #include "scene/picture/ImageSizeGuard.h"
 
+#include "base/Limits.h"
+
 namespace orv {
 
 bool isImageSizeAllowed(irr::u64 width, irr::u64 height)
 {
-	if (width == 0 || height == 0 || width > IMAGE_MAX_EDGE || height > IMAGE_MAX_EDGE)
+	constexpr irr::u64 edge = limitOf(EL_IMAGE_EDGE_PIXELS);
+	if (width == 0 || height == 0 || width > edge || height > edge)
 		return false;
-	// Both edges are at most 2^14, so the product cannot wrap.
-	return width * height * 4 <= IMAGE_MAX_BYTES;
+	// The ledger keeps the edge small enough that the product cannot wrap.
+	return width * height * 4 <= limitOf(EL_IMAGE_BYTES);
 }
 
 bool computeTiledImageSize(
@@ -17,7 +20,7 @@ bool computeTiledImageSize(
 		return false;
 	// Each factor is checked against the edge before multiplying, so the
 	// products stay far inside 64 bits whatever the caller passed.
-	const irr::u64 edge = IMAGE_MAX_EDGE;
+	constexpr irr::u64 edge = limitOf(EL_IMAGE_EDGE_PIXELS);
 	if (irr::u64(tileWidth) > edge || irr::u64(columns) > edge || irr::u64(tileHeight) > edge || irr::u64(rows) > edge)
 		return false;
 	const irr::u64 width = irr::u64(tileWidth) * irr::u64(columns);

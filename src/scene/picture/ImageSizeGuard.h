@@ -6,16 +6,13 @@
 // Every picture size that comes from content or a script is checked here, in
 // 64 bits, before it reaches Irrlicht: Irrlicht 1.8 computes an image's byte
 // count in 32 bits, so an oversized picture comes back without data and the
-// first copy into it runs over the heap.
+// first copy into it runs over the heap. The bounds are the ledger's as the
+// client is built (EL_IMAGE_EDGE_PIXELS, EL_IMAGE_BYTES), since its checks
+// of Irrlicht's arithmetic hold only for them.
 namespace orv {
 
-//! Longest edge of a picture the client makes, in pixels.
-const irr::u64 IMAGE_MAX_EDGE = 16384;
-//! Largest picture the client makes, at four bytes a pixel.
-const irr::u64 IMAGE_MAX_BYTES = irr::u64(256) << 20;
-
 //! Whether a picture of that many pixels, four bytes each, may be made: both
-//! edges from 1 to IMAGE_MAX_EDGE and the bytes within IMAGE_MAX_BYTES.
+//! edges from 1 to EL_IMAGE_EDGE_PIXELS and the bytes within EL_IMAGE_BYTES.
 bool isImageSizeAllowed(irr::u64 width, irr::u64 height);
 
 //! The pixel size of a map of cells: tile size times the cell count. False,

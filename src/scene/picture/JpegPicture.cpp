@@ -1,5 +1,7 @@
 #include "scene/picture/PictureFormats.h"
 
+#include "base/Limits.h"
+
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/IrrlichtPictureLoader.h"
 #include "scene/picture/PictureRefusals.h"
@@ -17,13 +19,8 @@ using irr::u32;
 using irr::u64;
 using irr::u8;
 
-//! Scans a JPEG may have. libjpeg visits every block of a scan's components
-//! in each scan, however few bytes the scan takes: a scan of a few bytes costs
-//! as much as decoding the whole picture once. Writers' fullest progressions
-//! take 10 scans for a colour picture and 24 for CMYK.
-const u32 JPEG_MAX_SCANS = 100;
-
 const char* const TOO_MANY_SCANS = "a JPEG of more than 100 scans";
+static_assert(limitOf(EL_JPEG_SCANS) == 100, "the refusal names the bound on scans");
 
 bool isFrameMarker(u8 marker)
 {
@@ -85,7 +82,7 @@ const char* readJpegFrame(const CPictureBytes& in, u32& width, u32& height)
 		{
 			if (!frame)
 				return refusals::BAD_HEADER;
-			if (++scans > JPEG_MAX_SCANS)
+			if (++scans > limitOf(EL_JPEG_SCANS))
 				return TOO_MANY_SCANS;
 			// The coded data runs to the next marker: 0xFF followed by neither
 			// a stuffed 0 nor a restart marker.

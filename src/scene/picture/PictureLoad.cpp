@@ -4,6 +4,7 @@
 #include <IrrlichtDevice.h>
 #include <coreutil.h>
 
+#include "base/Limits.h"
 #include "base/WholeFile.h"
 #include "scene/picture/PictureFormats.h"
 #include "scene/picture/PictureRefusals.h"
@@ -37,7 +38,7 @@ irr::video::IImage* loadPicture(
 	SPictureFile picture;
 	picture.Device = device;
 	picture.RoomBytes = roomBytes;
-	const EWholeFileRead read = readWholeFile(file, static_cast<size_t>(PICTURE_MAX_FILE_BYTES), picture.Bytes);
+	const EWholeFileRead read = readWholeFile(file, static_cast<size_t>(limitOf(EL_PICTURE_FILE_BYTES)), picture.Bytes);
 	if (read == EWFR_REFUSED || (read == EWFR_WHOLE && picture.Bytes.empty()))
 	{
 		refusal = "the file is empty or too large for a picture";

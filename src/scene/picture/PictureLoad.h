@@ -20,11 +20,9 @@ class IImage;
 // found by the first bytes, and its reader alone reads the file.
 namespace orv {
 
-//! A picture file is read whole; no picture the size guard allows needs
-//! more than its pixels and a palette.
-const irr::u64 PICTURE_MAX_FILE_BYTES = (irr::u64(256) << 20) + (irr::u64(1) << 20);
-
-//! The picture in the file as a new image the caller drops, or null.
+//! The picture in the file as a new image the caller drops, or null. A file
+//! above the ledger's EL_PICTURE_FILE_BYTES is not read: it follows the size
+//! guard's bounds, fixed as the client is built.
 /** PNG, JPEG, BMP, PCX and SGI are known by their first bytes; TGA has no
     signature and is taken as one only when the file is named ".tga" or ends
     with the TGA 2.0 footer. A refused file leaves the reason in `refusal`
