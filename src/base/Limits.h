@@ -180,6 +180,11 @@ enum ELimit
 	EL_GUI_TEXTS_SHOWN_LINES,
 
 	// frontend
+	EL_ZIP_ENTRIES,
+	EL_ZIP_NAME_BYTES,
+	EL_ZIP_ENTRY_BYTES,
+	EL_PACKAGE_SCRIPT_FILE_BYTES,
+	EL_LOGIN_TEXT_CHARACTERS,
 
 	// engine
 	EL_FRAME_ELAPSED_MS,
@@ -778,6 +783,24 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_CONTENT_NAME_CHARACTERS] = {"A content name that is looked for", 4096, ELU_CHARACTERS, ELP_AUTHORS,
 		"a longer name names no file", "Longer names name no file; they are not walked through the disk."};
 
+	// frontend
+	r[EL_ZIP_ENTRIES] = {"Entries of a ZIP package", 16384, ELU_COUNT, ELP_AUTHORS, "the package is not mounted",
+		"Each entry costs a list item with two names."};
+	r[EL_ZIP_NAME_BYTES] = {"Name of an entry of a ZIP package", 1024, ELU_BYTES, ELP_AUTHORS,
+		"the package is not mounted", "Folders included; far beyond any content path."};
+	r[EL_ZIP_ENTRY_BYTES] = {"An entry of a ZIP package, unpacked", r[EL_PICTURE_FILE_BYTES].value, ELU_BYTES,
+		ELP_AUTHORS, "the package is not mounted; only stored and deflated entries are read, none encrypted",
+		"An entry is unpacked whole into memory when it is opened, to be checked before anyone reads it; no "
+		"file the client reads whole is larger, and a picture file, its pixels and a palette, is the largest."};
+	r[EL_PACKAGE_SCRIPT_FILE_BYTES] = {"Script file of a package (the client's script, a class's script)", 16 * MiB,
+		ELU_BYTES, ELP_AUTHORS, "the file is not read",
+		"A script file is read whole; no script of a package comes near this, and it holds any module the "
+		"compiler takes, however the file is encoded."};
+	r[EL_LOGIN_TEXT_CHARACTERS] = {"Text of a box of the Online tab", 255, ELU_CHARACTERS, ELP_NONE,
+		"the box takes no more",
+		"The login packet gives the user name and the password one length byte each; the other boxes keep to "
+		"the same."};
+
 	// engine
 	r[EL_FRAME_ELAPSED_MS] = {"Game time one frame moves on", 250, ELU_MS, ELP_NONE, "",
 		"Scripts get the time since the last frame, and the world steps by it. A clock set back or forward "
@@ -917,5 +940,17 @@ static_assert(
 	limitOf(EL_IMAGE_BYTES) <= limitOf(EL_IMAGE_MEMORY_BYTES), "the largest picture fits all pictures' total");
 static_assert(limitOf(EL_PICTURE_FILE_BYTES) <= 0x7FFFFFFF,
 	"a picture file is read whole by one read of Irrlicht's, which answers in 31 bits");
+
+// frontend
+static_assert(limitOf(EL_ZIP_ENTRY_BYTES) >= limitOf(EL_PICTURE_FILE_BYTES) &&
+		limitOf(EL_ZIP_ENTRY_BYTES) >= limitOf(EL_XML_FILE_BYTES) &&
+		limitOf(EL_ZIP_ENTRY_BYTES) >= limitOf(EL_FONT_FILE_BYTES) &&
+		limitOf(EL_ZIP_ENTRY_BYTES) >= limitOf(EL_PACKAGE_SCRIPT_FILE_BYTES),
+	"a file the client reads whole may be an entry of a package");
+static_assert(limitOf(EL_ZIP_ENTRY_BYTES) <= 0x7FFFFFFF, "Irrlicht's files give their sizes in 31 bits");
+static_assert(limitOf(EL_PACKAGE_SCRIPT_FILE_BYTES) >= 4 * limitOf(EL_SCRIPT_SOURCE_BYTES) + 4,
+	"a package's script file holds any module the compiler takes, in UTF-32 behind its byte-order mark");
+static_assert(limitOf(EL_LOGIN_TEXT_CHARACTERS) <= 0xFF,
+	"the login packet gives the user name and the password one length byte each");
 
 } // namespace orv

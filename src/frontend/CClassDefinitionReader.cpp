@@ -127,7 +127,7 @@ void CClassDefinitionReader::readScriptText(CObjectClass& objectClass)
 void CClassDefinitionReader::readScriptFile(const ustring16& fileName, script::CScriptModule* module)
 {
 	ustring16 code;
-	if (module && readTextFile(Device->getFileSystem(), fileName.toUTF8_s(), code))
+	if (module && readTextFile(Device->getFileSystem(), fileName.toUTF8_s(), Limits, code))
 		module->load(code, SCRIPT_SECTION, fileName.toUTF8_std());
 }
 

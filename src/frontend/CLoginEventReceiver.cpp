@@ -171,7 +171,7 @@ void CLoginEventReceiver::play()
 
 	CClassDefinitionReader(device, Host.getScriptManager(), Host.getLimits()).read(info.ObjectClassFile.toUTF8_s());
 	ustring16 code;
-	readTextFile(device->getFileSystem(), info.ClientScriptFile.toUTF8_s(), code);
+	readTextFile(device->getFileSystem(), info.ClientScriptFile.toUTF8_s(), Host.getLimits(), code);
 	script::SScriptBinding* client = Host.getClientBinding();
 	if (client && client->getModule())
 	{

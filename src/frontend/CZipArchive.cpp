@@ -48,7 +48,8 @@ std::string printable(const char* name)
 
 } // namespace
 
-CZipArchive* CZipArchive::open(irr::io::IFileSystem* fileSystem, const irr::io::path& path, const char*& refusal)
+CZipArchive* CZipArchive::open(
+	irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits, const char*& refusal)
 {
 	int error = 0;
 	// The consistency checks compare every local header with the central
@@ -59,7 +60,7 @@ CZipArchive* CZipArchive::open(irr::io::IFileSystem* fileSystem, const irr::io::
 		refusal = openRefusal(error);
 		return nullptr;
 	}
-	if (!checkZipEntries(archive, refusal))
+	if (!checkZipEntries(archive, limits, refusal))
 	{
 		zip_discard(archive);
 		return nullptr;

@@ -10,6 +10,8 @@
 
 #include <IFileArchive.h>
 
+#include "base/ClientLimits.h"
+
 struct zip;
 
 namespace irr {
@@ -26,9 +28,10 @@ class CZipArchive : public irr::io::IFileArchive
 public:
 	//! Opens the archive at the absolute path; files are then found ignoring
 	//! case and folders, as every package is searched. Null, with a short
-	//! reason for the log, when libzip or the bounds of ZipArchiveGuard.h
-	//! refuse it.
-	static CZipArchive* open(irr::io::IFileSystem* fileSystem, const irr::io::path& path, const char*& refusal);
+	//! reason for the log, when libzip or the limits' bounds of a zip package
+	//! (ZipArchiveGuard.h) refuse it.
+	static CZipArchive* open(
+		irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits, const char*& refusal);
 	~CZipArchive() override;
 
 	irr::io::IReadFile* createAndOpenFile(const irr::io::path& filename) override;

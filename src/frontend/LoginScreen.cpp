@@ -18,8 +18,6 @@ namespace {
 const recti WINDOW_RECT(30, 30, 770, 570);
 const recti TABS_RECT(10, 30, 730, 530);
 const irr::s32 TAB_HEIGHT = 32;
-//! The login packet gives each text one length byte.
-const irr::u32 MAX_EDIT_LENGTH = 255;
 const wchar_t* const DEFAULT_HOST = L"localhost";
 const wchar_t* const DEFAULT_PORT = L"21800";
 const irr::video::SColor NICKNAME_COLOUR(128, 0, 0, 255);
@@ -46,10 +44,11 @@ IGUIButton* addButton(IGUIEnvironment* gui, const char* id, const recti& rect, I
 	return button;
 }
 
-IGUIEditBox* addEditBox(IGUIEnvironment* gui, const wchar_t* text, const recti& rect, IGUIElement* parent)
+IGUIEditBox* addEditBox(
+	IGUIEnvironment* gui, const wchar_t* text, const recti& rect, IGUIElement* parent, const SClientLimits& limits)
 {
 	IGUIEditBox* box = gui->addEditBox(text, rect, true, parent, -1);
-	box->setMax(MAX_EDIT_LENGTH);
+	box->setMax(static_cast<irr::u32>(limits[EL_LOGIN_TEXT_CHARACTERS]));
 	return box;
 }
 
@@ -81,19 +80,19 @@ void buildOfflineTab(IGUIEnvironment* gui, SLoginScreen& screen)
 	orderTabStops({screen.PackageList, screen.PlayButton});
 }
 
-void buildOnlineTab(IGUIEnvironment* gui, SLoginScreen& screen)
+void buildOnlineTab(IGUIEnvironment* gui, SLoginScreen& screen, const SClientLimits& limits)
 {
 	IGUITab* tab = screen.TabOnline;
-	screen.NicknameBox = addEditBox(gui, L"", recti(229, 66, 479, 96), tab);
-	screen.UsernameBox = addEditBox(gui, L"", recti(229, 136, 479, 166), tab);
-	screen.PasswordBox = addEditBox(gui, L"", recti(229, 206, 479, 236), tab);
+	screen.NicknameBox = addEditBox(gui, L"", recti(229, 66, 479, 96), tab, limits);
+	screen.UsernameBox = addEditBox(gui, L"", recti(229, 136, 479, 166), tab, limits);
+	screen.PasswordBox = addEditBox(gui, L"", recti(229, 206, 479, 236), tab, limits);
 	screen.NicknameLabel = addCentredLabel(gui, "Nickname", recti(229, 46, 479, 66), tab);
 	screen.NicknameLabel->setOverrideColor(NICKNAME_COLOUR);
 	screen.UsernameLabel = addCentredLabel(gui, "Username", recti(229, 116, 479, 136), tab);
 	screen.PasswordLabel = addCentredLabel(gui, "Password", recti(229, 186, 479, 206), tab);
 	screen.LoginButton = addButton(gui, "Login", recti(299, 266, 399, 296), tab, ELSI_LOGIN);
-	screen.ServerHostBox = addEditBox(gui, DEFAULT_HOST, recti(149, 346, 329, 376), tab);
-	screen.ServerPortBox = addEditBox(gui, DEFAULT_PORT, recti(369, 346, 549, 376), tab);
+	screen.ServerHostBox = addEditBox(gui, DEFAULT_HOST, recti(149, 346, 329, 376), tab, limits);
+	screen.ServerPortBox = addEditBox(gui, DEFAULT_PORT, recti(369, 346, 549, 376), tab, limits);
 	screen.ServerHostLabel = addCentredLabel(gui, "Server Host", recti(149, 326, 329, 346), tab);
 	screen.ServerPortLabel = addCentredLabel(gui, "Server Port", recti(369, 326, 549, 346), tab);
 	orderTabStops({screen.NicknameBox, screen.UsernameBox, screen.PasswordBox, screen.LoginButton, screen.ServerHostBox,
@@ -148,7 +147,7 @@ void buildLoginScreen(irr::IrrlichtDevice* device, CLoginEventReceiver& receiver
 	tabs->setActiveTab(0);
 
 	buildOfflineTab(gui, screen);
-	buildOnlineTab(gui, screen);
+	buildOnlineTab(gui, screen, host.getLimits());
 	buildOptionsTab(gui, screen, host.getStringTables());
 
 	loadPackageList(device, screen.PackageList, host.getProgramDirectory(), host.getLimits());

@@ -33,8 +33,8 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 	return startBytes >= 4 && readLE32(start) == LOCAL_SIGNATURE;
 }
 
-irr::io::IFileArchive* openPackageArchive(
-	irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder, const char*& refusal)
+irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
+	const SClientLimits& limits, const char*& refusal)
 {
 	refusal = nullptr;
 	const irr::io::path absolute = fileSystem->getAbsolutePath(name);
@@ -56,7 +56,7 @@ irr::io::IFileArchive* openPackageArchive(
 	}
 	if (!isZipPackageFile(name, start, startBytes > 0 ? static_cast<irr::u32>(startBytes) : 0))
 		return nullptr;
-	return CZipArchive::open(fileSystem, absolute, refusal);
+	return CZipArchive::open(fileSystem, absolute, limits, refusal);
 }
 
 } // namespace orv

@@ -6,6 +6,8 @@
 
 #include <path.h>
 
+#include "base/ClientLimits.h"
+
 namespace irr {
 namespace io {
 class IFileArchive;
@@ -21,10 +23,10 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 
 //! The archive of the package folder's entry (a name relative to the file
 //! system's working directory, or absolute), with one reference for the
-//! caller: a folder as CFolderArchive, a zip archive as CZipArchive. Null for
-//! any other file; null with a short reason for the log when a zip archive is
-//! refused or the file is a gzip archive.
-irr::io::IFileArchive* openPackageArchive(
-	irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder, const char*& refusal);
+//! caller: a folder as CFolderArchive, a zip archive as CZipArchive within the
+//! limits. Null for any other file; null with a short reason for the log when
+//! a zip archive is refused or the file is a gzip archive.
+irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
+	const SClientLimits& limits, const char*& refusal);
 
 } // namespace orv

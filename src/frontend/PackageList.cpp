@@ -27,7 +27,7 @@ bool readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool isFo
 	SPackageListEntry& entry)
 {
 	const char* refusal = nullptr;
-	irr::io::IFileArchive* archive = openPackageArchive(device->getFileSystem(), name, isFolder, refusal);
+	irr::io::IFileArchive* archive = openPackageArchive(device->getFileSystem(), name, isFolder, limits, refusal);
 	if (refusal)
 		reportRefusal("core", std::string("Package ") + name.c_str() + " is not mounted: " + refusal + ".");
 	if (!archive)

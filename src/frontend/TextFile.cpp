@@ -9,7 +9,8 @@
 
 namespace orv {
 
-bool readTextFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName, irr::core::ustring16& text)
+bool readTextFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName, const SClientLimits& limits,
+	irr::core::ustring16& text)
 {
 	text = irr::core::ustring16();
 	irr::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(fileName) : nullptr;
@@ -17,7 +18,7 @@ bool readTextFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileNam
 		return false;
 	// What arrived of a file that shrank under us is kept.
 	std::vector<char> bytes;
-	const EWholeFileRead read = readWholeFile(file, MAX_TEXT_FILE_SIZE, bytes);
+	const EWholeFileRead read = readWholeFile(file, limits.size(EL_PACKAGE_SCRIPT_FILE_BYTES), bytes);
 	file->drop();
 	if (read == EWFR_REFUSED || bytes.empty())
 		return false;

@@ -5,24 +5,16 @@
 // archive may hold: how many entries, how long their names, how large each
 // file once unpacked, and which of its compression methods are read at all.
 
-#include <irrTypes.h>
+#include "base/ClientLimits.h"
 
 struct zip;
 
 namespace orv {
 
-//! Entries of one archive: each costs a list item with two names.
-const irr::u32 ZIP_MAX_ENTRIES = 16384;
-//! Bytes of an entry's name, folders included; far beyond any content path.
-const irr::u32 ZIP_MAX_NAME_BYTES = 1024;
-//! An entry is unpacked whole into memory when it is opened, to be checked
-//! before anyone reads it; no file the client reads whole is larger.
-const irr::u32 ZIP_MAX_ENTRY_BYTES = 256u << 20;
-
-//! Checks every entry of the archive libzip opened: at most ZIP_MAX_ENTRIES,
-//! each with a name of 1 to ZIP_MAX_NAME_BYTES bytes, stored or deflated and
-//! not encrypted, at most ZIP_MAX_ENTRY_BYTES unpacked and no more than its
+//! Checks every entry of the archive libzip opened: at most EL_ZIP_ENTRIES,
+//! each with a name of 1 to EL_ZIP_NAME_BYTES bytes, stored or deflated and
+//! not encrypted, at most EL_ZIP_ENTRY_BYTES unpacked and no more than its
 //! packed size can give. False, with a short reason for the log, when refused.
-bool checkZipEntries(zip* archive, const char*& refusal);
+bool checkZipEntries(zip* archive, const SClientLimits& limits, const char*& refusal);
 
 } // namespace orv

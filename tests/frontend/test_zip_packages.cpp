@@ -257,6 +257,52 @@ TEST_F(ZipPackageTest, DamagedArchivesAreRefusedOrReadAsTheirDirectoryGivesThem)
 	}
 }
 
+// The bounds of a package are the limits the list is read with: an archive at
+// each bound mounts, one past it is refused whole with one line, and the
+// other packages stay. The archive holds package.xml and data/big.txt, the
+// larger entry with the longer name (12 bytes).
+TEST_F(ZipPackageTest, ArchivesAreHeldToTheLimitsTheListIsReadWith)
+{
+	const std::vector<std::pair<std::string, std::string>> files = BAD_FILES;
+	const irr::u64 largest = bigText().size();
+	struct Case
+	{
+		const char* name;
+		ELimit limit;
+		irr::u64 value;
+		bool mounted;
+		const char* reason;
+	};
+	const Case cases[] = {
+		{"entries: as many as it holds", EL_ZIP_ENTRIES, 2, true, ""},
+		{"entries: one fewer", EL_ZIP_ENTRIES, 1, false, "it holds too many entries"},
+		{"name bytes: the longest name's", EL_ZIP_NAME_BYTES, 12, true, ""},
+		{"name bytes: one fewer", EL_ZIP_NAME_BYTES, 11, false, "an entry's name is empty or too long"},
+		{"entry bytes: the largest entry's", EL_ZIP_ENTRY_BYTES, largest, true, ""},
+		{"entry bytes: one fewer", EL_ZIP_ENTRY_BYTES, largest - 1, false, "an entry's sizes are out of range"},
+	};
+	for (const bool streamed : {false, true})
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE(std::string(c.name) + (streamed ? ", streamed" : ""));
+			test::CTempFolder folder;
+			folder.write("package/Good/package.xml", description("Good"));
+			folder.write("package/bad.zip", streamed ? test::makeStreamedZip(files) : test::makeZip(files));
+			log.lines.clear();
+			loadPackageList(
+				device, nullptr, irr::core::stringw(folder.path().c_str()), SClientLimits().set(c.limit, c.value));
+			if (c.mounted)
+			{
+				EXPECT_EQ(listed(), (std::vector<std::string>{"Good", "Bad"}));
+				EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+				continue;
+			}
+			EXPECT_EQ(listed(), std::vector<std::string>{"Good"});
+			ASSERT_EQ(log.lines.size(), 1u);
+			EXPECT_EQ(log.lines[0], std::string("core: Package bad.zip is not mounted: ") + c.reason + ".");
+		}
+}
+
 // Entries whose data libzip finds unsound are made in the test: each archive
 // mounts, its description reads, and the damaged file is never handed to a
 // reader: the first open says so in one line naming it, later ones are
