@@ -703,29 +703,6 @@ u32 ustring16::count(const ustring16& str) const
 	return found;
 }
 
-s32 ustring16::findFirstCharNotInList(const ustring16& list) const
-{
-	const unit_string& Units = units();
-	const CCharacterSet set(list);
-	size_t i = 0;
-	for (s32 index = 0; i < Units.size(); ++index)
-		if (!set.holds(decodeAt(Units, i)))
-			return index;
-	return -1;
-}
-
-s32 ustring16::findLastCharNotInList(const ustring16& list) const
-{
-	const unit_string& Units = units();
-	const CCharacterSet set(list);
-	s32 found = -1;
-	size_t i = 0;
-	for (s32 index = 0; i < Units.size(); ++index)
-		if (!set.holds(decodeAt(Units, i)))
-			found = index;
-	return found;
-}
-
 ustring16 ustring16::subString(u32 begin, u32 length) const
 {
 	const unit_string& Units = units();

@@ -137,10 +137,6 @@ public:
 	//! Occurrences of a text as `replace` meets them: left to right, not
 	//! overlapping; 0 for an empty text.
 	u32 count(const ustring16& str) const;
-	//! Index of the first character not in `list`, -1 when none.
-	s32 findFirstCharNotInList(const ustring16& list) const;
-	//! Index of the last character not in `list`, -1 when none.
-	s32 findLastCharNotInList(const ustring16& list) const;
 	//! `length` characters from `begin`, clipped to the end.
 	ustring16 subString(u32 begin, u32 length) const;
 

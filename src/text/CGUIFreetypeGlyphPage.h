@@ -38,7 +38,6 @@ public:
 
 	video::ITexture* getTexture() const { return Texture; }
 	const core::dimension2du& getSize() const { return Shelves.getPageSize(); }
-	bool isDirty() const { return Dirty; }
 
 	//! Room for a picture of that size (see CGlyphPageShelves::place).
 	bool takeRoom(const core::dimension2du& size, core::vector2di& corner);
