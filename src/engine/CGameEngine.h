@@ -191,8 +191,6 @@ public:
 	//! Connects the socket to the server; 0 when it connected.
 	int connect(const irr::core::stringc& host, const irr::core::stringc& port) override;
 	bool isConnected() const override;
-	//! A received block (compression byte and payload) in place; false when it yields nothing.
-	bool decompressBlock(net::packet& block);
 
 	// Consumer notifications, through the engine's registry.
 	CConsumerRegistry& getConsumers() override { return Consumers; }

@@ -5,7 +5,6 @@
 #include "net/CReceiveStream.h"
 #include "net/CSocket.h"
 #include "net/LoginPacket.h"
-#include "net/decodeBlock.h"
 
 #include "base/Refusal.h"
 
@@ -84,11 +83,6 @@ bool CGameEngine::updateNetwork()
 		ReceiveDebt.settle(LastReceiveWork, budget);
 	}
 	return true;
-}
-
-bool CGameEngine::decompressBlock(net::packet& block)
-{
-	return net::decodeBlock(IncomingCipher, block, Device ? Device->getLogger() : nullptr);
 }
 
 void CGameEngine::sendPacket(net::packet packet)

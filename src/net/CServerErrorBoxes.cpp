@@ -31,12 +31,6 @@ void CServerErrorBoxes::show(irr::gui::IGUIEnvironment* gui, const irr::core::us
 	Boxes.push_back(box);
 }
 
-irr::u32 CServerErrorBoxes::getShownCount()
-{
-	forgetClosed();
-	return static_cast<irr::u32>(Boxes.size());
-}
-
 void CServerErrorBoxes::clear()
 {
 	for (irr::gui::IGUIElement* box : Boxes)

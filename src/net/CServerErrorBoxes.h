@@ -36,9 +36,6 @@ public:
 	//! beyond what was read).
 	void show(irr::gui::IGUIEnvironment* gui, const irr::core::ustring16& text, bool more);
 
-	//! Boxes of this connection still on screen.
-	irr::u32 getShownCount();
-
 	//! Lets go of the boxes, which stay where they are. Before the GUI goes.
 	void clear();
 

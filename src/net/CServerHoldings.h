@@ -58,9 +58,7 @@ public:
 	std::size_t clientCode() const { return ClientCodeBytes; }
 
 	//! The sums as they stand (nothing taken off).
-	std::size_t getObjectAttributeBytes() const { return ObjectAttributeBytes; }
 	std::size_t getTextBytes() const { return ObjectTextBytes + ServerTextBytes; }
-	std::size_t getObjectScripts() const { return ObjectScripts; }
 	std::size_t getCodeBytes() const { return ObjectCodeBytes + ClassCodeBytes + ClientCodeBytes; }
 
 	net::CServerErrorBoxes& getErrorBoxes() { return ErrorBoxes; }

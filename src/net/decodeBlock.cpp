@@ -42,14 +42,5 @@ bool decodeBlockInto(
 	}
 }
 
-bool decodeBlock(CPacketCipher& cipher, packet& block, irr::ILogger* logger)
-{
-	packet scratch, decoded;
-	if (!decodeBlockInto(cipher, block.getData(), block.getSize(), scratch, decoded, logger))
-		return false;
-	block = std::move(decoded);
-	return true;
-}
-
 } // namespace net
 } // namespace orv
