@@ -10,6 +10,7 @@ set(ORV_LAYERS
   orv_world
   orv_scene
   orv_level
+  orv_net_intake
   orv_net
   orv_script_api
   orv_frontend

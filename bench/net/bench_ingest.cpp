@@ -7,7 +7,7 @@
 #include "net/CNetParse.h"
 #include "net/CParserSlot.h"
 #include "net/CReceiveStream.h"
-#include "net/CServerHoldings.h"
+#include "net/intake/CServerHoldings.h"
 #include "net/INetParseHost.h"
 
 #include <bzlib.h>

@@ -29,8 +29,8 @@
 
 #include <angelscript.h>
 
-#include "net/PacketIds.h"
-#include "net/ReceiveWork.h"
+#include "net/intake/PacketIds.h"
+#include "net/intake/ReceiveWork.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptModule.h"
 #include "script/guard/ScriptSourceGuard.h"

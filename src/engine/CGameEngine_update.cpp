@@ -6,7 +6,7 @@
 
 #include <ITimer.h>
 
-#include "net/PacketIds.h"
+#include "net/intake/PacketIds.h"
 #include "scene/CCameraManager.h"
 #include "script/CScriptManager.h"
 #include "script/SScriptBinding.h"

@@ -1,6 +1,6 @@
 #include "net/CFileTransfers.h"
 
-#include "net/DownloadName.h"
+#include "net/intake/DownloadName.h"
 
 #include <IWriteFile.h>
 

@@ -2,8 +2,8 @@
 
 #include "base/Log.h"
 #include "net/CFileTransfers.h"
-#include "net/CServerHoldings.h"
-#include "net/DownloadName.h"
+#include "net/intake/CServerHoldings.h"
+#include "net/intake/DownloadName.h"
 #include "net/decodeBlock.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "base/packet.h"
 #include "base/ustring16.h"
-#include "net/PacketIds.h"
+#include "net/intake/PacketIds.h"
 
 #include <ILogger.h>
 

@@ -2,11 +2,11 @@
 // attributes and code, and the server-wide attributes with their values.
 
 #include "net/CNetParse.h"
-#include "net/ReceiveWork.h"
+#include "net/intake/ReceiveWork.h"
 
-#include "net/CServerHoldings.h"
+#include "net/intake/CServerHoldings.h"
 #include "net/INetParseHost.h"
-#include "net/ServerBounds.h"
+#include "net/intake/ServerBounds.h"
 #include "script/CScriptModule.h"
 #include "world/CAttributeList.h"
 #include "world/CObjectClass.h"

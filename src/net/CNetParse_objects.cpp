@@ -4,10 +4,10 @@
 #include "base/Refusal.h"
 #include "net/CNetParse.h"
 
-#include "net/CServerHoldings.h"
+#include "net/intake/CServerHoldings.h"
 #include "net/INetParseHost.h"
-#include "net/ServerBounds.h"
-#include "net/ReceiveWork.h"
+#include "net/intake/ServerBounds.h"
+#include "net/intake/ReceiveWork.h"
 #include "script/CScriptModule.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"

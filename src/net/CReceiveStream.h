@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/packet.h"
-#include "net/ReceiveWork.h"
+#include "net/intake/ReceiveWork.h"
 
 #include <cstddef>
 

@@ -5,7 +5,7 @@
 #include "base/ustring16.h"
 #include "net/CPacketCipher.h"
 #include "net/CSendQueue.h"
-#include "net/PacketIds.h"
+#include "net/intake/PacketIds.h"
 
 namespace orv {
 namespace net {

@@ -1,5 +1,5 @@
-#include "net/CServerHoldings.h"
-#include "net/ReceiveWork.h"
+#include "net/intake/CServerHoldings.h"
+#include "net/intake/ReceiveWork.h"
 
 #include "world/CObjectClass.h"
 #include "world/CObjectManager.h"

@@ -1,4 +1,4 @@
-#include "net/CServerErrorBoxes.h"
+#include "net/intake/CServerErrorBoxes.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 // taken off when a bound would be passed and the registry has changed since.
 
 #include "base/ustring16.h"
-#include "net/CServerErrorBoxes.h"
-#include "net/ServerBounds.h"
+#include "net/intake/CServerErrorBoxes.h"
+#include "net/intake/ServerBounds.h"
 
 #include <irrTypes.h>
 

@@ -1,4 +1,4 @@
-#include "net/ServerBounds.h"
+#include "net/intake/ServerBounds.h"
 
 #include "base/Refusal.h"
 #include "base/Limits.h"

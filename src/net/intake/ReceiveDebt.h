@@ -4,7 +4,7 @@
 // built for long): without a debt a server could have one such packet handled every frame. The
 // passes after one that overran repay it a budget each before they take on anything new.
 
-#include "net/ReceiveWork.h"
+#include "net/intake/ReceiveWork.h"
 
 #include <irrTypes.h>
 

@@ -1,6 +1,6 @@
-#include "net/ReceiveWork.h"
+#include "net/intake/ReceiveWork.h"
 
-#include "net/PacketIds.h"
+#include "net/intake/PacketIds.h"
 
 namespace orv {
 namespace net {

@@ -1,4 +1,4 @@
-#include "net/DownloadName.h"
+#include "net/intake/DownloadName.h"
 
 namespace orv {
 namespace net {

@@ -1,4 +1,4 @@
-#include "net/ReceiveDebt.h"
+#include "net/intake/ReceiveDebt.h"
 
 namespace orv {
 namespace net {
