@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 	engine.getSendQueue().clear();
 
 	const std::size_t chunk = (data[1] & 63) + 1;
-	orv::net::CReceiveStream stream(engine.getReceiveBuffer(), engine.getDecodedBytes());
+	orv::net::CReceiveStream stream(engine.getReceiveBuffer(), engine.getDecodedBytes(), engine.getLimits());
 	orv::net::CFrameDispatcher dispatcher(engine.getIncomingCipher(), engine.getParsers(),
 		engine.getDevice()->getLogger(), &engine.getHoldings(), &engine.getFileTransfers());
 	const orv::net::SReceiveBudget& budget = engine.getReceiveBudget();

@@ -37,7 +37,7 @@ public:
 	irr::core::stringc getDownloadRoot() override { return ""; }
 	orv::CFileTransfers& getFileTransfers() override { return *Transfers; }
 	orv::CServerHoldings& getHoldings() override { return Holdings; }
-	orv::CServerHoldings Holdings;
+	orv::CServerHoldings Holdings{orv::SClientLimits()};
 	void closeConnection() override {}
 	void installPlayReceiver() override {}
 	void setOnline(bool) override {}
@@ -169,7 +169,7 @@ SIngest ingest(const Bytes& stream, std::size_t size)
 	orv::net::CPacketCipher incoming;
 	incoming.reset(0x5A);
 	orv::net::packet received, decoded;
-	orv::net::CReceiveStream cutter(received, decoded);
+	orv::net::CReceiveStream cutter(received, decoded, orv::SClientLimits());
 	orv::net::CFrameDispatcher dispatcher(incoming, parsers, nullptr);
 
 	const std::size_t receive = 1u << 20;

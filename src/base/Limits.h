@@ -167,6 +167,57 @@ enum ELimit
 	// net
 	EL_SERVER_ERROR_SHOWN_CHARACTERS,
 	EL_SERVER_ERROR_SHOWN_LINES,
+	EL_SERVER_OBJECTS,
+	EL_SERVER_CLASSES,
+	EL_SERVER_CLASS_ATTRIBUTES,
+	EL_SERVER_OBJECT_ATTRIBUTE_BYTES,
+	EL_SERVER_ATTRIBUTES,
+	EL_SERVER_NAME_BYTES,
+	EL_SERVER_PACKET_VALUES,
+	EL_SERVER_TEXT_BYTES,
+	EL_SERVER_TEXTS_BYTES,
+	EL_SERVER_SCRIPTS_BYTES,
+	EL_SERVER_OBJECT_SCRIPTS,
+	EL_SERVER_ERROR_BOXES,
+	EL_SOCKET_READ_BYTES,
+	EL_CONNECT_TIMEOUT_MS,
+	EL_RECEIVE_WAITING_BYTES,
+	EL_RECEIVE_INFLATED_BYTES,
+	EL_RECEIVE_PACKETS,
+	EL_RECEIVE_WORK,
+	EL_FRAME_BYTES,
+	EL_SEND_QUEUE_BYTES,
+	EL_LOGIN_TEXT_CHARACTERS,
+	EL_DOWNLOAD_FILE_BYTES,
+	EL_DOWNLOADS_HELD_BYTES,
+	EL_DOWNLOADS_OPEN,
+	EL_DOWNLOADS_DISK_BYTES,
+	EL_DOWNLOAD_BLOCK_BYTES,
+	EL_SHOWN_NAME_BYTES,
+	// net: what the received stream's work is weighed at
+	EL_PACKET_WORK,
+	EL_COPIED_BYTES_PER_WORK,
+	EL_BLOCK_WORK,
+	EL_FAILED_BLOCK_WORK,
+	EL_ZLIB_BYTES_PER_WORK,
+	EL_BZIP2_READ_BYTES_PER_WORK,
+	EL_BZIP2_WRITTEN_BYTES_PER_WORK,
+	EL_SCRIPT_BUILD_WORK,
+	EL_CODE_BYTES_PER_WORK,
+	EL_SERVER_ERROR_WORK,
+	EL_CLASS_WORK,
+	EL_ATTRIBUTE_WORK,
+	EL_OBJECT_WORK,
+	EL_SHAPE_WORK,
+	EL_FILE_WORK,
+	EL_SEARCHED_NAME_BYTES,
+	EL_SEARCHED_BYTES_PER_WORK,
+	EL_VALUE_BYTES_PER_WORK,
+	EL_LOGGED_VALUES_PER_WORK,
+	EL_LOGGED_NAME_BYTES_PER_WORK,
+	EL_CHECKED_OBJECTS_PER_WORK,
+	EL_SEARCHED_NODES_PER_WORK,
+	EL_WRITTEN_BYTES_PER_WORK,
 
 	// script/api
 	EL_GUI_ELEMENTS,
@@ -821,6 +872,157 @@ constexpr LimitLedger makeLimitLedger()
 		"A server may send objects faster than their Created calls can run; each waiting call holds its "
 		"object until it runs, so a flood of them is refused past this."};
 
+	// net: what a server may make the client hold. A packet that would pass one of these is refused
+	// whole, with one "net" line for the kind until the next connection, and the session goes on.
+	r[EL_SERVER_OBJECTS] = {"Objects (whoever made them)", 32768, ELU_COUNT, ELP_SERVERS, "",
+		"Scene objects registered, whoever made them, about 5 KiB each: far beyond what a game needs. The "
+		"server's bounds each keep their kind's memory within a share of a gigabyte, and together hold a "
+		"hostile server's session near 1 GiB."};
+	r[EL_SERVER_CLASSES] = {"Classes", 4096, ELU_COUNT, ELP_SERVERS, "",
+		"Each class has a script module of its own, which the script engine finds by name one after another; "
+		"far beyond the classes of a game."};
+	r[EL_SERVER_CLASS_ATTRIBUTES] = {"Attributes of one class", 1024, ELU_COUNT, ELP_SERVERS, "",
+		"Every object of the class copies them, and a new one is looked up by name among them; far beyond "
+		"the attributes of a game's class."};
+	r[EL_SERVER_OBJECT_ATTRIBUTE_BYTES] = {"Class attributes copied into the server's objects", 64 * MiB, ELU_BYTES,
+		ELP_SERVERS, "",
+		"Bytes of the class attributes the server's objects copied from their classes, by the world's one "
+		"measure of an attribute: a class of many long attributes would otherwise make every new object a "
+		"large copy."};
+	r[EL_SERVER_ATTRIBUTES] = {"Server attributes", 4096, ELU_COUNT, ELP_SERVERS, "",
+		"Attributes the server defines for the whole game; a new one is looked up by name among them, and "
+		"this is far beyond what a game defines."};
+	r[EL_SERVER_NAME_BYTES] = {"A class or attribute name", 256, ELU_BYTES, ELP_SERVERS, "",
+		"Every object of a class copies its names, and the lines that log or refuse a packet carry them."};
+	r[EL_SERVER_PACKET_VALUES] = {"Values in one attribute-change packet (ids 11, 14, 15)", 4096, ELU_COUNT,
+		ELP_SERVERS, "the rest of the packet is refused",
+		"Each value is looked up and logged, and a packet is handled whole, within one frame."};
+	r[EL_SERVER_TEXT_BYTES] = {"A text value", 64 * KiB, ELU_BYTES, ELP_SERVERS, "",
+		"Bytes of one text value on the wire, held as UTF-16: far above any text a game sets."};
+	r[EL_SERVER_TEXTS_BYTES] = {"Text values together", 32 * MiB, ELU_BYTES, ELP_SERVERS, "",
+		"Bytes of the text values the server set, on its objects and its server attributes, as they are held "
+		"(two bytes a character)."};
+	r[EL_SERVER_SCRIPTS_BYTES] = {"Script code in all", 4 * MiB, ELU_BYTES, ELP_SERVERS, "",
+		"Bytes of the server's script code the modules hold, the client's, its classes' and its objects': "
+		"built code takes about 50 times its text."};
+	r[EL_SERVER_OBJECT_SCRIPTS] = {"Objects with code of their own", 1024, ELU_COUNT, ELP_SERVERS, "",
+		"Each module costs about 10 KiB built, beside the code it holds."};
+	r[EL_SERVER_ERROR_BOXES] = {"Error boxes on screen", 4, ELU_COUNT, ELP_SERVERS, "the oldest gives way to a new one",
+		"A box sizes itself to its text and stays until it is closed: a server's errors must not cover the "
+		"window."};
+
+	// net: the connection and the received stream.
+	r[EL_SOCKET_READ_BYTES] = {"Bytes one read of the socket takes", 1 * MiB, ELU_BYTES, ELP_NONE, "",
+		"Whatever the system reports waiting: the read's buffer is made for each read, and a frame's network "
+		"step reads once."};
+	r[EL_CONNECT_TIMEOUT_MS] = {"Waiting for the server to take a connection", 10000, ELU_MS, ELP_NONE,
+		"the connection fails",
+		"Connecting blocks the window: a silent host must not freeze it for the system's own timeout."};
+	r[EL_RECEIVE_WAITING_BYTES] = {"Received bytes that wait before the socket is read again",
+		r[EL_SOCKET_READ_BYTES].value, ELU_BYTES, ELP_NONE, "",
+		"One read: while earlier bytes wait their turn the socket keeps the server's next ones, so the client "
+		"holds little and the connection slows the server down."};
+	r[EL_RECEIVE_INFLATED_BYTES] = {"Bytes decompressed out of received blocks in one frame", 16 * 64 * KiB, ELU_BYTES,
+		ELP_NONE, "the rest waits, in order, for the frames after",
+		"Sixteen full blocks, far more than a game sends a frame; the first block of a frame always goes."};
+	r[EL_RECEIVE_PACKETS] = {"Received packets handled in one frame", 16384, ELU_COUNT, ELP_NONE,
+		"the rest waits, in order, for the frames after",
+		"Above the 10,000 moving objects of a busy world, each synchronised once a frame."};
+	r[EL_RECEIVE_WORK] = {"Work of the received blocks and packets in one frame", 25000, ELU_WORK, ELP_NONE,
+		"the rest waits, in order, for the frames after, and work past it is repaid by them",
+		"Blocks and packets weighed by what they cost (the rows below), a unit about a microsecond of a "
+		"Release build on the development machine (bench_flood prints what each flood costs): about 25 ms."};
+	r[EL_FRAME_BYTES] = {"Length a frame of the received stream may announce", 16 * MiB, ELU_BYTES, ELP_NONE,
+		"the rest of the decoded bytes is dropped",
+		"A frame waits whole among the decoded bytes until its last byte came: this is what one frame may make "
+		"the client hold, far beyond the largest packet a game sends."};
+	r[EL_SEND_QUEUE_BYTES] = {"What waits to be sent to the server", 64 * MiB, ELU_BYTES, ELP_NONE,
+		"the connection is treated as lost and what waited is dropped",
+		"Frames (with their records) and blocks together: seconds of a busy world's changes. A server that lets "
+		"more wait reads nothing (its window is full) or less than the game sends, and the queue would grow for "
+		"as long as the game runs."};
+	r[EL_LOGIN_TEXT_CHARACTERS] = {"A user name or password sent at login", 255, ELU_CHARACTERS, ELP_NONE,
+		"it is cut to its head",
+		"The login writes each as a count byte and one byte a UTF-16 code unit: a byte counts no more."};
+
+	// net: the files a server sends. A server may open 65,536 transfers, each named by up to a whole packet.
+	r[EL_DOWNLOAD_FILE_BYTES] = {"One file a server sends", 64 * MiB, ELU_BYTES, ELP_NONE, "the transfer is dropped",
+		"Its data is held whole until its end comes and then written over frames; far beyond the pictures and "
+		"animations a game sends."};
+	r[EL_DOWNLOADS_HELD_BYTES] = {"Files being received together", 256 * MiB, ELU_BYTES, ELP_NONE,
+		"the transfer that would pass it is dropped",
+		"Everything the open transfers hold together: data, names and bookkeeping."};
+	r[EL_DOWNLOADS_OPEN] = {"Files being received at one time", 1024, ELU_COUNT, ELP_NONE, "a further one is refused",
+		"A server sends its files a few at a time."};
+	r[EL_DOWNLOADS_DISK_BYTES] = {"What the download folders hold on disk", 1 * GiB, ELU_BYTES, ELP_NONE,
+		"the transfer is dropped",
+		"What the two download folders may hold, what earlier sessions left there included: a server must not "
+		"fill the player's disk."};
+	r[EL_DOWNLOAD_BLOCK_BYTES] = {"What a downloaded file or folder counts on disk at least", 4096, ELU_BYTES, ELP_NONE,
+		"",
+		"A file or a folder takes whole blocks of the disk, at least one: a flood of empty files or deep folders "
+		"fills the disk's tables too."};
+	r[EL_SHOWN_NAME_BYTES] = {"Bytes of a server's file name a line shows", 1024, ELU_BYTES, ELP_NONE,
+		"the line shows its head",
+		"A name can fill a whole packet, and a line with it goes to the console and the log."};
+
+	// net: what the received stream's work is weighed at (ReceiveWork.h), each measured in a Release build
+	// (bench_flood) and rounded up: what a block or packet costs beyond reading it.
+	r[EL_PACKET_WORK] = {"Work of reading a packet, whatever it holds", 1, ELU_WORK, ELP_NONE, "",
+		"Cutting its frame and handing it to its handler."};
+	r[EL_COPIED_BYTES_PER_WORK] = {"Bytes copied in a unit of work", 1 * KiB, ELU_BYTES, ELP_NONE, "",
+		"Copying and reading a block's or a packet's bytes, or a class's attributes into a new object: about a "
+		"microsecond for each KiB."};
+	r[EL_BLOCK_WORK] = {"Work of a received block", 8, ELU_WORK, ELP_NONE, "", "Cutting and descrambling a block."};
+	r[EL_FAILED_BLOCK_WORK] = {
+		"Work of a received block that yields nothing", 64, ELU_WORK, ELP_NONE, "", "It prints a line on the console."};
+	r[EL_ZLIB_BYTES_PER_WORK] = {"Bytes zlib reads or writes in a unit of work", 256, ELU_BYTES, ELP_NONE, "",
+		"zlib costs a few ns per byte it reads or writes."};
+	r[EL_BZIP2_READ_BYTES_PER_WORK] = {"Bytes bzip2 reads in a unit of work", 32, ELU_BYTES, ELP_NONE, "",
+		"bzip2 costs about 33 ns per byte it reads."};
+	r[EL_BZIP2_WRITTEN_BYTES_PER_WORK] = {"Bytes bzip2 writes in a unit of work", 256, ELU_BYTES, ELP_NONE, "",
+		"bzip2 costs about 4 ns per byte it writes."};
+	r[EL_SCRIPT_BUILD_WORK] = {"Work of a script build before its first byte", 512, ELU_WORK, ELP_NONE, "",
+		"A build of plain code takes about 0.4 ms and 0.15 us a byte; the weight leaves a margin of three for "
+		"heavier code, so one frame builds a single large script or a few small ones."};
+	r[EL_CODE_BYTES_PER_WORK] = {"Bytes of script code built in a unit of work", 2, ELU_BYTES, ELP_NONE, "",
+		"A build takes about 0.15 us a byte of plain code; the weight leaves a margin of three for heavier "
+		"code."};
+	r[EL_SERVER_ERROR_WORK] = {
+		"Work of a server error", 256, ELU_WORK, ELP_NONE, "", "A message box laid out, its text broken into lines."};
+	r[EL_CLASS_WORK] = {"Work of a new class", 8, ELU_WORK, ELP_NONE, "", "A class made with its module."};
+	r[EL_ATTRIBUTE_WORK] = {"Work of a new class or server attribute", 32, ELU_WORK, ELP_NONE, "",
+		"An attribute looked up by name among those of its list, and made."};
+	r[EL_OBJECT_WORK] = {
+		"Work of an object made or deleted", 16, ELU_WORK, ELP_NONE, "", "An object with its scene node and body."};
+	r[EL_SHAPE_WORK] = {"Work of a collision shape", 16, ELU_WORK, ELP_NONE, "",
+		"A fixture hulled and its body's mass redone, with the shapes it overlaps, which the world pairs it with "
+		"in its next step."};
+	r[EL_FILE_WORK] = {
+		"Work of a file's start or end", 64, ELU_WORK, ELP_NONE, "", "A download folder measured or a file opened."};
+	r[EL_SEARCHED_NAME_BYTES] = {"Bytes a name compared with another counts beyond its own", 16, ELU_BYTES, ELP_NONE,
+		"",
+		"Names are compared in turn, and names alike up to their last bytes are compared whole: a comparison "
+		"costs this much beside the bytes compared."};
+	r[EL_SEARCHED_BYTES_PER_WORK] = {"Bytes of names compared in a unit of work", 2048, ELU_BYTES, ELP_NONE, "",
+		"Looking a name up among the attributes of a list, byte by byte."};
+	r[EL_VALUE_BYTES_PER_WORK] = {"Bytes of attribute values read in a unit of work", 24, ELU_BYTES, ELP_NONE, "",
+		"Attribute values read out of a change packet, each looked up, checked and logged: about 0.2 us for "
+		"each value of four to six bytes."};
+	r[EL_LOGGED_VALUES_PER_WORK] = {"Attribute values logged in a unit of work", 8, ELU_COUNT, ELP_NONE, "",
+		"What a value's bytes leave out: an empty one (three bytes) costs 0.25 us."};
+	r[EL_LOGGED_NAME_BYTES_PER_WORK] = {"Bytes of attribute names logged in a unit of work", 512, ELU_BYTES, ELP_NONE,
+		"",
+		"Each byte of the name a value's line logs costs about 1.6 ns (4,096 empty values of a 256-byte name "
+		"took 2.8 ms)."};
+	r[EL_CHECKED_OBJECTS_PER_WORK] = {"The server's objects looked up again in a unit of work", 6, ELU_COUNT, ELP_NONE,
+		"", "Looking an object the server made up in the registry again, once it changed: about 160 ns each."};
+	r[EL_SEARCHED_NODES_PER_WORK] = {"Scene nodes searched in a unit of work", 16, ELU_COUNT, ELP_NONE, "",
+		"Taking an object's node out of the scene looks for it among the scene's nodes, up to about 60 ns "
+		"each: a delete near the end of 32,768 objects' nodes took about 2 ms."};
+	r[EL_WRITTEN_BYTES_PER_WORK] = {"Bytes of a downloaded file written in a unit of work", 400, ELU_BYTES, ELP_NONE,
+		"", "Writing a file: about 2.5 us for each KiB."};
+
 	return r;
 }
 
@@ -952,5 +1154,31 @@ static_assert(limitOf(EL_PACKAGE_SCRIPT_FILE_BYTES) >= 4 * limitOf(EL_SCRIPT_SOU
 	"a package's script file holds any module the compiler takes, in UTF-32 behind its byte-order mark");
 static_assert(limitOf(EL_LOGIN_TEXT_CHARACTERS) <= 0xFF,
 	"the login packet gives the user name and the password one length byte each");
+
+// net
+// The world's total keeps room for all the server may make there: its objects and classes (a class
+// counts what an object does, world/WorldMemory.h) and the class attributes its objects copied.
+static_assert((limitOf(EL_SERVER_OBJECTS) + limitOf(EL_SERVER_CLASSES)) * limitOf(EL_WORLD_OBJECT_BYTES) +
+			limitOf(EL_SERVER_OBJECT_ATTRIBUTE_BYTES) <=
+		limitOf(EL_WORLD_MEMORY_BYTES),
+	"the server's objects and classes fit the world's memory");
+// One of a kind fits all of them that are held.
+static_assert(limitOf(EL_SERVER_OBJECT_SCRIPTS) <= limitOf(EL_SERVER_OBJECTS), "objects with code are objects");
+static_assert(2 * limitOf(EL_SERVER_TEXT_BYTES) <= limitOf(EL_SERVER_TEXTS_BYTES),
+	"a text value, held as UTF-16, fits the texts held");
+static_assert(
+	limitOf(EL_SCRIPT_SOURCE_BYTES) <= limitOf(EL_SERVER_SCRIPTS_BYTES), "a piece of code fits the code held");
+static_assert(limitOf(EL_DOWNLOAD_FILE_BYTES) <= limitOf(EL_DOWNLOADS_HELD_BYTES) &&
+		limitOf(EL_DOWNLOAD_FILE_BYTES) <= limitOf(EL_DOWNLOADS_DISK_BYTES),
+	"a file fits what the transfers hold and what the folders hold");
+// A packet comes in one frame: a bound on one packet's piece is reached only below the frame's length.
+static_assert(limitOf(EL_SCRIPT_SOURCE_BYTES) < limitOf(EL_FRAME_BYTES) &&
+		limitOf(EL_SERVER_TEXT_BYTES) < limitOf(EL_FRAME_BYTES),
+	"a piece of code and a text value fit a frame");
+static_assert(limitOf(EL_LOGIN_TEXT_CHARACTERS) <= 0xFF, "the login counts a text in one byte");
+static_assert(limitOf(EL_SERVER_ERROR_BOXES) >= 1, "a new error box has a place");
+// A unit of the received stream's work is about a microsecond.
+static_assert(
+	limitOf(EL_RECEIVE_WORK) <= 1000 * limitOf(EL_FRAME_WORK_MS), "received work stays within a frame's work");
 
 } // namespace orv

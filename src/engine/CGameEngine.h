@@ -177,9 +177,8 @@ public:
 	CParserSlot& getParsers() { return Parsers; }
 	CFileTransfers& getFileTransfers() { return FileTransfers; }
 	CServerHoldings& getHoldings() { return Holdings; }
-	//! What each frame's network step may take on of the received stream; tests and benchmarks
-	//! look, and may change it.
-	net::SReceiveBudget& getReceiveBudget() { return ReceiveBudget; }
+	//! What each frame's network step may take on of the received stream (the limits' EL_RECEIVE_*).
+	const net::SReceiveBudget& getReceiveBudget() const { return ReceiveBudget; }
 	//! What the last network step took on.
 	const net::SReceiveWork& getLastReceiveWork() const { return LastReceiveWork; }
 	//! Work earlier steps took past their budget, which the next ones repay.
@@ -350,11 +349,11 @@ private:
 	net::packet DecodedBytes;
 	CEngineNetHost NetHost{*this};
 	net::CSocket* Socket = nullptr;
-	net::CSendQueue SendQueue;
+	net::CSendQueue SendQueue{Limits};
 	CParserSlot Parsers;
-	CFileTransfers FileTransfers;
-	CServerHoldings Holdings;
-	net::SReceiveBudget ReceiveBudget;
+	CFileTransfers FileTransfers{Limits};
+	CServerHoldings Holdings{Limits};
+	const net::SReceiveBudget ReceiveBudget{Limits};
 	net::CReceiveDebt ReceiveDebt;
 	net::SReceiveWork LastReceiveWork;
 	std::map<irr::core::ustring16, CAnimation*> Animations;

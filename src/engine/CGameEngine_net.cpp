@@ -19,7 +19,7 @@ void CGameEngine::initNetwork()
 	Parsers.replace(new CNetParse_Login(NetHost));
 
 	// 14. One TCP client socket for the whole run; it connects from the login screen.
-	Socket = new net::CSocket();
+	Socket = new net::CSocket(Limits);
 	Socket->setDescription("net");
 	if (Socket->getState() == net::ESS_DISCONNECTED)
 	{
@@ -49,7 +49,7 @@ void CGameEngine::destroyNetwork()
 
 bool CGameEngine::updateNetwork()
 {
-	net::CReceiveStream stream(ReceiveBuffer, DecodedBytes);
+	net::CReceiveStream stream(ReceiveBuffer, DecodedBytes, Limits);
 	LastReceiveWork = net::SReceiveWork();
 	const bool connected = Socket && Socket->getState() != net::ESS_DISCONNECTED;
 	// What arrived before the connection ended is handled, in order, before the end is.

@@ -39,24 +39,6 @@ bool makeSubfolders(const std::string& folder, const std::string& path)
 	return !error;
 }
 
-//! Whole blocks of the disk, at least one.
-std::size_t diskBlocks(std::size_t bytes)
-{
-	const std::size_t block = CFileTransfers::DiskBlockBytes;
-	return bytes == 0 ? block : (bytes / block + (bytes % block != 0)) * block;
-}
-
-//! What a file already at the path takes on disk; nothing when there is none.
-std::size_t fileOnDisk(const std::string& path)
-{
-	std::error_code error;
-	const fs::path file = fs::u8path(path);
-	if (!fs::is_regular_file(file, error))
-		return 0;
-	const std::uintmax_t size = fs::file_size(file, error);
-	return error ? 0 : diskBlocks(static_cast<std::size_t>(size));
-}
-
 //! The folders the path needs below the download folder that do not exist yet.
 std::size_t missingFolders(const std::string& path, std::size_t folderLength)
 {
@@ -79,9 +61,31 @@ bool isPart(const fs::path& file)
 	return name.size() > length && name.compare(name.size() - length, length, partSuffix) == 0;
 }
 
-//! Everything below the folder: files by their blocks, folders one block each. A file left half
-//! written by a client that ended while writing it is removed instead.
-std::size_t folderOnDisk(const std::string& folder)
+} // namespace
+
+CFileTransfers::CFileTransfers(const SClientLimits& limits)
+	: Limits(limits)
+	, Held(limits[EL_DOWNLOADS_HELD_BYTES], "net", "net: transfer memory")
+{
+}
+
+std::size_t CFileTransfers::diskBlocks(std::size_t bytes) const
+{
+	const std::size_t block = Limits.size(EL_DOWNLOAD_BLOCK_BYTES);
+	return bytes == 0 ? block : (bytes / block + (bytes % block != 0)) * block;
+}
+
+std::size_t CFileTransfers::fileOnDisk(const std::string& path) const
+{
+	std::error_code error;
+	const fs::path file = fs::u8path(path);
+	if (!fs::is_regular_file(file, error))
+		return 0;
+	const std::uintmax_t size = fs::file_size(file, error);
+	return error ? 0 : diskBlocks(static_cast<std::size_t>(size));
+}
+
+std::size_t CFileTransfers::folderOnDisk(const std::string& folder) const
 {
 	std::size_t bytes = 0;
 	std::vector<fs::path> parts;
@@ -109,8 +113,6 @@ std::size_t folderOnDisk(const std::string& folder)
 	return bytes;
 }
 
-} // namespace
-
 CFileTransfers& CFileTransfers::operator=(CFileTransfers&& other)
 {
 	if (&other == this)
@@ -119,12 +121,12 @@ CFileTransfers& CFileTransfers::operator=(CFileTransfers&& other)
 	Limits = other.Limits;
 	Open = std::move(other.Open);
 	Writing = std::move(other.Writing);
-	HeldBytes = other.HeldBytes;
+	Held = other.Held;
 	DiskBytes = other.DiskBytes;
 	DiskMeasured = other.DiskMeasured;
 	other.Open.clear();
 	other.Writing = SWriting();
-	other.HeldBytes = 0;
+	other.Held.give(other.Held.getHeld());
 	other.DiskMeasured = false;
 	return *this;
 }
@@ -138,7 +140,7 @@ std::size_t CFileTransfers::heldBy(const STransfer& transfer)
 
 void CFileTransfers::forget(std::map<irr::u16, STransfer>::iterator transfer)
 {
-	HeldBytes -= heldBy(transfer->second);
+	Held.give(heldBy(transfer->second));
 	Open.erase(transfer);
 }
 
@@ -154,7 +156,7 @@ EFileTransferResult CFileTransfers::start(
 		return EFTR_BAD_KIND;
 	if (!net::isSafeDownloadName(nameUtf8))
 		return EFTR_BAD_NAME;
-	if (Open.size() >= Limits.openTransfers)
+	if (Open.size() >= Limits.size(EL_DOWNLOADS_OPEN))
 		return EFTR_TOO_MANY;
 	if (!DiskMeasured)
 	{
@@ -168,12 +170,15 @@ EFileTransferResult CFileTransfers::start(
 	transfer.path.append(root).append(folder).append(nameUtf8);
 	std::replace(
 		transfer.path.begin() + static_cast<std::ptrdiff_t>(transfer.folderLength), transfer.path.end(), '\\', '/');
-	if (heldBy(transfer) > Limits.totalBytes - HeldBytes)
+	const std::size_t held = heldBy(transfer);
+	if (!Held.fits(held))
 		return EFTR_ALL_TOO_LARGE;
 	transfer.replacedBytes = fileOnDisk(transfer.path);
 	if (!fitsOnDisk(transfer, 0, 0))
 		return EFTR_DISK_FULL;
-	HeldBytes += heldBy(Open[id] = std::move(transfer));
+	// Moved into its entry, the transfer keeps its allocations: it holds what was measured.
+	Held.take(held);
+	Open[id] = std::move(transfer);
 	return EFTR_OK;
 }
 
@@ -184,7 +189,8 @@ EFileTransferResult CFileTransfers::append(irr::u16 id, const irr::u8* data, irr
 	if (found == Open.end())
 		return EFTR_UNKNOWN_ID;
 	std::vector<irr::u8>& bytes = found->second.bytes;
-	if (size > Limits.fileBytes - bytes.size())
+	const std::size_t fileBytes = Limits.size(EL_DOWNLOAD_FILE_BYTES);
+	if (!fitsWithin(bytes.size(), size, fileBytes))
 	{
 		forget(found);
 		return EFTR_TOO_LARGE;
@@ -199,8 +205,7 @@ EFileTransferResult CFileTransfers::append(irr::u16 id, const irr::u8* data, irr
 	{
 		// The vector grows by doubling as usual, but never past what the limits leave it, so its
 		// whole allocation is counted and a file may still fill the room that is left exactly.
-		const std::size_t rest = HeldBytes - bytes.capacity();
-		const std::size_t room = std::min(Limits.fileBytes, Limits.totalBytes - rest);
+		const std::size_t room = std::min<std::size_t>(fileBytes, Held.room() + bytes.capacity());
 		if (needed > room)
 		{
 			forget(found);
@@ -208,7 +213,7 @@ EFileTransferResult CFileTransfers::append(irr::u16 id, const irr::u8* data, irr
 		}
 		const std::size_t before = bytes.capacity();
 		bytes.reserve(std::min(std::max(needed, 2 * before), room));
-		HeldBytes += bytes.capacity() - before;
+		Held.take(bytes.capacity() - before);
 	}
 	bytes.insert(bytes.end(), data, data + size);
 	return EFTR_OK;
@@ -236,14 +241,14 @@ EFileTransferResult CFileTransfers::finish(irr::u16 id, irr::io::IFileSystem* fi
 	else
 	{
 		DiskBytes = DiskBytes - std::min(DiskBytes, transfer.replacedBytes) + diskBlocks(transfer.bytes.size()) +
-			folders * DiskBlockBytes;
+			folders * diskBlocks(0);
 		file = fileSystem->createAndWriteFile(partPath(transfer.path).c_str(), false);
 		if (!file)
 			result = EFTR_WRITE_FAILED;
 	}
 	if (!file)
 	{
-		HeldBytes -= held;
+		Held.give(held);
 		return result;
 	}
 	// Its bytes stay counted against the limits until they are written.
@@ -299,7 +304,7 @@ bool CFileTransfers::endWriting(bool keep)
 		std::error_code ignored;
 		fs::remove(part, ignored);
 	}
-	HeldBytes -= Writing.heldBytes;
+	Held.give(Writing.heldBytes);
 	Writing = SWriting();
 	return keep && !error;
 }
@@ -313,8 +318,8 @@ void CFileTransfers::abandonWriting()
 bool CFileTransfers::fitsOnDisk(const STransfer& transfer, std::size_t bytes, std::size_t folders) const
 {
 	const std::size_t rest = DiskBytes - std::min(DiskBytes, transfer.replacedBytes);
-	const std::size_t adding = diskBlocks(bytes) + folders * DiskBlockBytes;
-	return rest <= Limits.diskBytes && adding <= Limits.diskBytes - rest;
+	const std::size_t adding = diskBlocks(bytes) + folders * diskBlocks(0);
+	return fitsWithin(rest, adding, Limits[EL_DOWNLOADS_DISK_BYTES]);
 }
 
 std::string CFileTransfers::getPath(irr::u16 id) const

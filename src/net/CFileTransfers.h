@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Bound.h"
+#include "base/ClientLimits.h"
+
 #include <IFileSystem.h>
 #include <IWriteFile.h>
 #include <irrTypes.h>
@@ -34,31 +37,18 @@ enum EFileTransferResult
 	EFTR_DISK_FULL
 };
 
-//! What the open transfers may hold; a server may open 65,536 of them, each named by up to a whole
-//! packet.
-struct SFileTransferLimits
-{
-	//! Data bytes of one file.
-	std::size_t fileBytes = 64u << 20;
-	//! Everything the open transfers hold together: data, names and bookkeeping.
-	std::size_t totalBytes = 256u << 20;
-	//! Transfers open at once; a server sends its files a few at a time.
-	std::size_t openTransfers = 1024;
-	//! What the two download folders may hold on disk, what earlier sessions left there included.
-	std::size_t diskBytes = std::size_t(1) << 30;
-};
-
 //! The files the server is sending, by 16-bit transfer id, from their start packet to their end packet.
 /** Only the two download folders take files: kind 0 "images/downloads/" and kind 1 "ani/" below the
     program directory. A finished file is written in pieces (write()), so a large one spreads over
     frames; what the server sends behind its end waits until it is written, so start, append and
     finish first write the rest of a file still being written. It is written beside its place under
     a name no server's can be (partPath) and takes its place whole once written: the file before it
-    stays readable meanwhile, and a write cut off leaves nothing behind. */
+    stays readable meanwhile, and a write cut off leaves nothing behind. What the transfers may hold,
+    in memory and on disk, is bounded by the ledger's EL_DOWNLOAD* rows. */
 class CFileTransfers
 {
 public:
-	explicit CFileTransfers(const SFileTransferLimits& limits = SFileTransferLimits()) : Limits(limits) {}
+	explicit CFileTransfers(const SClientLimits& limits);
 	//! A file still being written is cut off.
 	~CFileTransfers() { abandonWriting(); }
 
@@ -88,21 +78,19 @@ public:
 	//! The full path of the file being written, empty when none is.
 	const std::string& getWritingPath() const { return Writing.transfer.path; }
 
-	//! A file or a folder takes whole blocks of the disk, at least one: a flood of empty files or
-	//! deep folders fills the disk's tables too.
-	static constexpr std::size_t DiskBlockBytes = 4096;
-	//! What the download folders hold on disk as counted here: measured at the first start after a
-	//! clear, then kept up with what is written. The measure removes files a client that ended
-	//! while writing them left half written.
+	//! What the download folders hold on disk as counted here, each file and folder in whole blocks
+	//! of the disk: measured at the first start after a clear, then kept up with what is written.
+	//! The measure removes files a client that ended while writing them left half written.
 	std::size_t getDiskBytes() const { return DiskBytes; }
 
 	//! The full path a transfer writes to, empty when none is open under the id.
 	std::string getPath(irr::u16 id) const;
 
-	const SFileTransferLimits& getLimits() const { return Limits; }
+	//! The limits it was made with.
+	const SClientLimits& getLimits() const { return Limits; }
 	std::size_t getOpenCount() const { return Open.size(); }
 	//! Bytes the open transfers hold together, their names and bookkeeping included.
-	std::size_t getHeldBytes() const { return HeldBytes; }
+	std::size_t getHeldBytes() const { return static_cast<std::size_t>(Held.getHeld()); }
 
 	//! A new connection: nothing open, a file still being written cut off, and the folders are
 	//! measured anew at the next start.
@@ -110,7 +98,7 @@ public:
 	{
 		abandonWriting();
 		Open.clear();
-		HeldBytes = 0;
+		Held.give(Held.getHeld());
 		DiskMeasured = false;
 	}
 
@@ -127,6 +115,13 @@ private:
 
 	//! What a transfer holds in memory: its map entry, its path's and its bytes' allocations.
 	static std::size_t heldBy(const STransfer& transfer);
+	//! Whole blocks of the disk, at least one.
+	std::size_t diskBlocks(std::size_t bytes) const;
+	//! What a file already at the path takes on disk; nothing when there is none.
+	std::size_t fileOnDisk(const std::string& path) const;
+	//! Everything below the folder: files by their blocks, folders one block each. A file left half
+	//! written by a client that ended while writing it is removed instead.
+	std::size_t folderOnDisk(const std::string& folder) const;
 
 	//! A finished transfer on its way to disk.
 	struct SWriting
@@ -150,10 +145,11 @@ private:
 	//! transfer's old file and `folders` new folders are made for it.
 	bool fitsOnDisk(const STransfer& transfer, std::size_t bytes, std::size_t folders) const;
 
-	SFileTransferLimits Limits;
+	SClientLimits Limits;
 	std::map<irr::u16, STransfer> Open;
 	SWriting Writing;
-	std::size_t HeldBytes = 0;
+	//! What the open transfers and the file being written hold in memory.
+	CBound Held;
 	std::size_t DiskBytes = 0;
 	bool DiskMeasured = false;
 };

@@ -40,8 +40,10 @@ irr::u32 CFrameDispatcher::carryOn(irr::u32 work)
 	const std::size_t piece = std::min(writableBytes(work), Transfers->getBytesToWrite());
 	const std::string path = Transfers->getWritingPath();
 	if (Transfers->write(piece) == EFTR_WRITE_FAILED)
-		logLine(Logger, "net", ("Could not write the downloaded file " + printableName(path) + ".").c_str(),
-			irr::ELL_ERROR);
+	{
+		const std::string shown = printableName(path, Transfers->getLimits().size(EL_SHOWN_NAME_BYTES));
+		logLine(Logger, "net", ("Could not write the downloaded file " + shown + ".").c_str(), irr::ELL_ERROR);
+	}
 	return writeWork(piece);
 }
 

@@ -69,27 +69,29 @@ const CNetParse::Handler CNetParse::Handlers[CNetParse::HandlerCount] = {
 namespace {
 
 //! Which limit of the transfers a refusal met, and its kind of refusal.
-std::string limitPassed(EFileTransferResult result, const SFileTransferLimits& limits, const char*& kind)
+std::string limitPassed(EFileTransferResult result, const SClientLimits& limits, const char*& kind)
 {
 	switch (result)
 	{
 	case EFTR_TOO_LARGE:
 		kind = "net: file size";
-		return "the file exceeds " + std::to_string(limits.fileBytes >> 20) + " MiB.";
+		return "the file exceeds " + std::to_string(limits[EL_DOWNLOAD_FILE_BYTES] >> 20) + " MiB.";
 	case EFTR_ALL_TOO_LARGE:
 		kind = "net: transfer memory";
-		return "the open transfers together would exceed " + std::to_string(limits.totalBytes >> 20) + " MiB.";
+		return "the open transfers together would exceed " + std::to_string(limits[EL_DOWNLOADS_HELD_BYTES] >> 20) +
+			" MiB.";
 	case EFTR_DISK_FULL:
 		kind = "net: download disk";
-		return "the download folders would hold more than " + std::to_string(limits.diskBytes >> 20) + " MiB.";
+		return "the download folders would hold more than " + std::to_string(limits[EL_DOWNLOADS_DISK_BYTES] >> 20) +
+			" MiB.";
 	default:
 		kind = "net: open transfers";
-		return std::to_string(limits.openTransfers) + " transfers are open already.";
+		return std::to_string(limits[EL_DOWNLOADS_OPEN]) + " transfers are open already.";
 	}
 }
 
 //! One line for the first refusal of its kind until the next connection.
-void refuseTransfer(const char* verb, irr::u16 id, EFileTransferResult result, const SFileTransferLimits& limits)
+void refuseTransfer(const char* verb, irr::u16 id, EFileTransferResult result, const SClientLimits& limits)
 {
 	const char* kind = nullptr;
 	const std::string why = limitPassed(result, limits, kind);
@@ -105,10 +107,21 @@ std::size_t CNetParse::restTextBytes(const net::packet& packet)
 	return end ? static_cast<const irr::u8*>(end) - rest : packet.getBytesLeft();
 }
 
+const net::CServerBounds& CNetParse::bounds()
+{
+	return Host.getHoldings().getBounds();
+}
+
+std::string CNetParse::printable(const std::string& name)
+{
+	return net::printableName(name, bounds().getLimits().size(EL_SHOWN_NAME_BYTES));
+}
+
 bool CNetParse::admitName(const net::packet& packet, const char* what)
 {
 	const std::size_t bytes = restTextBytes(packet);
-	return net::admit(net::ESB_NAME_BYTES, 0, bytes, std::string(what) + " of " + std::to_string(bytes) + " bytes");
+	return bounds().admit(
+		EL_SERVER_NAME_BYTES, 0, bytes, std::string(what) + " of " + std::to_string(bytes) + " bytes");
 }
 
 bool CNetParse::admitValue(const SAttribute& attribute, const net::packet& packet, const std::string& subject)
@@ -122,22 +135,22 @@ bool CNetParse::admitValue(const SAttribute& attribute, const net::packet& packe
 	for (irr::u32 i = 0; i < width && i < 8 && 2 + i < packet.getBytesLeft(); ++i)
 		length = (length << 8) | value[2 + i];
 	const std::size_t bytes = static_cast<std::size_t>(std::min<irr::u64>(length, packet.getBytesLeft()));
-	if (!net::admit(net::ESB_TEXT_BYTES, 0, bytes, subject))
+	if (!bounds().admit(EL_SERVER_TEXT_BYTES, 0, bytes, subject))
 		return false;
 	// Held as UTF-16: at most two bytes for each byte on the wire.
 	const std::size_t before = CServerHoldings::textBytes(attribute);
 	const std::size_t after = 2 * bytes;
 	CObjectManager* objects = CObjectManager::getInstance();
 	return after <= before || !objects ||
-		Host.getHoldings().admit(net::ESB_TEXTS_HELD_BYTES, *objects, after - before, subject);
+		Host.getHoldings().admit(EL_SERVER_TEXTS_BYTES, *objects, after - before, subject);
 }
 
 bool CNetParse::admitAnotherValue(std::size_t values, const char* what, irr::u32 objectId)
 {
-	if (values < net::serverBound(net::ESB_PACKET_VALUES))
+	if (values < bounds()[EL_SERVER_PACKET_VALUES])
 		return true;
 	const std::string of = objectId != 0 ? " of object (" + std::to_string(objectId) + ")" : "";
-	return net::admit(net::ESB_PACKET_VALUES, values, 1, std::string("the rest of ") + what + of);
+	return bounds().admit(EL_SERVER_PACKET_VALUES, values, 1, std::string("the rest of ") + what + of);
 }
 
 void CNetParse::chargeSearch(const CAttributeList& attributes, const irr::core::ustring16& name)
@@ -147,11 +160,12 @@ void CNetParse::chargeSearch(const CAttributeList& attributes, const irr::core::
 
 bool CNetParse::admitCode(std::size_t bytes, std::size_t held, const std::string& subject)
 {
-	if (!net::admit(net::ESB_SCRIPT_BYTES, 0, bytes, subject))
+	// The one bound of a module's code, which the compiler holds to as well.
+	if (!bounds().admit(EL_SCRIPT_SOURCE_BYTES, 0, bytes, subject))
 		return false;
 	CObjectManager* objects = CObjectManager::getInstance();
 	return bytes <= held || !objects ||
-		Host.getHoldings().admit(net::ESB_SCRIPTS_HELD_BYTES, *objects, bytes - held, subject);
+		Host.getHoldings().admit(EL_SERVER_SCRIPTS_BYTES, *objects, bytes - held, subject);
 }
 
 bool CNetParse::parse(net::packet& packet)
@@ -165,7 +179,8 @@ bool CNetParse::parse(net::packet& packet)
 bool CNetParse::onServerError(net::packet& packet)
 {
 	// Only the head of the text is shown, so only the head is decoded; the text ends at a NUL.
-	const irr::u32 read = std::min(packet.getBytesLeft(), net::CServerErrorBoxes::MaxReadBytes);
+	net::CServerErrorBoxes& boxes = Host.getHoldings().getErrorBoxes();
+	const irr::u32 read = std::min(packet.getBytesLeft(), boxes.getReadBytes());
 	const irr::u8* head = packet.getData() + packet.getReadPosition();
 	const bool ended = std::memchr(head, 0, read) != nullptr;
 	const bool more = !ended && read < packet.getBytesLeft() && head[read] != 0;
@@ -173,7 +188,7 @@ bool CNetParse::onServerError(net::packet& packet)
 	packet.setReadPosition(packet.getSize());
 	irr::IrrlichtDevice* device = Host.getDevice();
 	if (device && device->getGUIEnvironment())
-		Host.getHoldings().getErrorBoxes().show(device->getGUIEnvironment(), text, more);
+		boxes.show(device->getGUIEnvironment(), text, more);
 	return true;
 }
 
@@ -190,7 +205,7 @@ bool CNetParse::onFileStart(net::packet& packet)
 				" has no download folder.");
 	else if (result == EFTR_BAD_NAME)
 		reportRefusalOnce("net", "net: file names",
-			"Refused file transfer " + std::to_string(id) + ": the name \"" + net::printableName(name) +
+			"Refused file transfer " + std::to_string(id) + ": the name \"" + printable(name) +
 				"\" would leave the download folder.");
 	else if (result != EFTR_OK)
 		refuseTransfer("Refused", id, result, transfers.getLimits());
@@ -217,7 +232,7 @@ bool CNetParse::onFileEnd(net::packet& packet)
 	irr::IrrlichtDevice* device = Host.getDevice();
 	const EFileTransferResult result = transfers.finish(id, device ? device->getFileSystem() : nullptr);
 	if (result == EFTR_WRITE_FAILED)
-		log("net", "Could not write the downloaded file " + net::printableName(path) + ".", irr::ELL_ERROR);
+		log("net", "Could not write the downloaded file " + printable(path) + ".", irr::ELL_ERROR);
 	else if (result == EFTR_DISK_FULL)
 		refuseTransfer("Dropped", id, result, transfers.getLimits());
 	return true;

@@ -12,6 +12,9 @@
 namespace orv {
 
 class INetParseHost;
+namespace net {
+class CServerBounds;
+}
 class CAttributeList;
 class CObjectManager;
 struct SAttribute;
@@ -78,16 +81,22 @@ protected:
 	//! The bytes of the rest of the packet as text reads them (up to a NUL), without decoding them.
 	static std::size_t restTextBytes(const net::packet& packet);
 
+	//! The bounds the server is held to, with the client's limits.
+	const net::CServerBounds& bounds();
+
+	//! A server's name or path as a line may show it (net/intake/DownloadName.h).
+	std::string printable(const std::string& name);
+
 	//! Whether the attribute may take the value at the read position: a text value within its bound,
 	//! and within what the server's texts may hold together. Refused with its line otherwise.
 	bool admitValue(const SAttribute& attribute, const net::packet& packet, const std::string& subject);
 
 	//! Whether the name that takes the rest of the packet is short enough for every copy made of it.
-	static bool admitName(const net::packet& packet, const char* what);
+	bool admitName(const net::packet& packet, const char* what);
 
 	//! Whether a change packet that set `values` values may set one more. Past the bound the rest
 	//! of the packet (`what`, "a change", of the object when one is named) is refused with its line.
-	static bool admitAnotherValue(std::size_t values, const char* what, irr::u32 objectId = 0);
+	bool admitAnotherValue(std::size_t values, const char* what, irr::u32 objectId = 0);
 
 	//! Charges the frame with looking the name up among the list's attributes.
 	void chargeSearch(const CAttributeList& attributes, const irr::core::ustring16& name);

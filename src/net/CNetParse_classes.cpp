@@ -47,7 +47,7 @@ bool CNetParse::onAddClass(net::packet& packet)
 	const irr::core::ustring16 name = readRest(packet);
 	CObjectManager* objects = CObjectManager::getInstance();
 	if (objects && !objects->findObjectClass(name) &&
-		!net::admit(net::ESB_CLASSES, objects->getObjectClasses().size(), 1, "class " + name.toUTF8_std()))
+		!bounds().admit(EL_SERVER_CLASSES, objects->getObjectClasses().size(), 1, "class " + name.toUTF8_std()))
 		return true;
 	if (objects)
 		objects->getObjectClass(Host.getScriptManager(), name);
@@ -70,10 +70,10 @@ bool CNetParse::onAddClassAttribute(net::packet& packet)
 		return true;
 	CAttributeList& attributes = objectClass->getAttributes();
 	// Only a full list needs the search: a name it has already adds nothing.
-	const bool full = attributes.size() >= net::serverBound(net::ESB_CLASS_ATTRIBUTES);
+	const bool full = attributes.size() >= bounds()[EL_SERVER_CLASS_ATTRIBUTES];
 	chargeSearch(attributes, name);
 	if (full && !attributes.findByName(name) &&
-		!net::admit(net::ESB_CLASS_ATTRIBUTES, attributes.size(), 1,
+		!bounds().admit(EL_SERVER_CLASS_ATTRIBUTES, attributes.size(), 1,
 			"attribute " + name.toUTF8_std() + " of class " + className.toUTF8_std()))
 		return true;
 	// An id another name holds is refused and logged by the list; nothing was added then.
@@ -114,10 +114,10 @@ bool CNetParse::onAddServerAttribute(net::packet& packet)
 	CAttributeList* attributes = Host.getServerAttributes();
 	if (!attributes)
 		return true;
-	const bool full = attributes->size() >= net::serverBound(net::ESB_SERVER_ATTRIBUTES);
+	const bool full = attributes->size() >= bounds()[EL_SERVER_ATTRIBUTES];
 	chargeSearch(*attributes, name);
 	if (full && !attributes->findByName(name) &&
-		!net::admit(net::ESB_SERVER_ATTRIBUTES, attributes->size(), 1, "server attribute " + name.toUTF8_std()))
+		!bounds().admit(EL_SERVER_ATTRIBUTES, attributes->size(), 1, "server attribute " + name.toUTF8_std()))
 		return true;
 	if (full)
 		chargeSearch(*attributes, name);

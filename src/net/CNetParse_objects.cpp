@@ -88,11 +88,11 @@ void CNetParse::makeObject(CObjectManager& objects, irr::u32 id, irr::u8 type, c
 	if (!objectClass || id == 0)
 		return;
 	const std::string subject = "object (" + std::to_string(id) + ")";
-	if (!net::admit(net::ESB_OBJECTS, objects.getSceneObjects().size(), 1, subject))
+	if (!bounds().admit(EL_SERVER_OBJECTS, objects.getSceneObjects().size(), 1, subject))
 		return;
 	CServerHoldings& holdings = Host.getHoldings();
 	const std::size_t attributeBytes = holdings.classAttributeBytes(*objectClass);
-	if (!holdings.admit(net::ESB_OBJECT_ATTRIBUTE_BYTES, objects, attributeBytes,
+	if (!holdings.admit(EL_SERVER_OBJECT_ATTRIBUTE_BYTES, objects, attributeBytes,
 			subject + " of class " + objectClass->getName().toUTF8_std()))
 		return;
 	Host.createSceneObject(id, type, className);
@@ -191,7 +191,7 @@ bool CNetParse::onObjectScript(net::packet& packet)
 		std::to_string(object->getId()) + ")";
 	const std::size_t held = holdings.objectCode(*object);
 	CObjectManager* objects = CObjectManager::getInstance();
-	if ((held == 0 && objects && !holdings.admit(net::ESB_OBJECT_SCRIPTS, *objects, 1, subject)) ||
+	if ((held == 0 && objects && !holdings.admit(EL_SERVER_OBJECT_SCRIPTS, *objects, 1, subject)) ||
 		!admitCode(bytes, held, subject))
 		return true;
 	const irr::core::ustring16 code = readRest(packet);
@@ -266,11 +266,12 @@ bool CNetParse::onPhysicsShape(net::packet& packet)
 	const b2World& world = *body->GetWorld();
 	b2AABB box;
 	shape->ComputeAABB(&box, body->GetTransform(), 0);
-	const std::size_t limit = net::serverBound(net::ESB_STACKED_SHAPES);
-	const std::size_t perObject = net::serverBound(net::ESB_SHAPES_PER_OBJECT);
-	if (!net::admit(net::ESB_SHAPES_PER_OBJECT, countShapes(*body, perObject + 1), 1, subject) ||
-		!net::admit(net::ESB_SHAPES, static_cast<std::size_t>(world.GetProxyCount()), 1, subject) ||
-		!net::admit(net::ESB_STACKED_SHAPES, countShapesAt(world, box, body, limit + 1), 0, subject))
+	const net::CServerBounds& bounds = this->bounds();
+	const std::size_t stacked = bounds[EL_STACKED_SHAPES];
+	const std::size_t perObject = bounds[EL_SHAPES_PER_OBJECT];
+	if (!bounds.admit(EL_SHAPES_PER_OBJECT, countShapes(*body, perObject + 1), 1, subject) ||
+		!bounds.admit(EL_WORLD_SHAPES, static_cast<std::size_t>(world.GetProxyCount()), 1, subject) ||
+		!bounds.admit(EL_STACKED_SHAPES, countShapesAt(world, box, body, stacked + 1), 0, subject))
 		return true;
 	// Box2D's fixture defaults: density 0, friction 0.2, no restitution, not a sensor, category 1.
 	b2FixtureDef def;

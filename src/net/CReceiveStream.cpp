@@ -1,5 +1,9 @@
 #include "net/CReceiveStream.h"
 
+#include "base/Bound.h"
+
+#include <string>
+
 namespace orv {
 namespace net {
 
@@ -25,12 +29,6 @@ long completeBlock(const packet& received)
 	const irr::u8* head = received.getData() + received.getReadPosition();
 	const irr::u32 length = (irr::u32(head[0]) << 8) | head[1];
 	return length > available - 2 ? -1 : static_cast<long>(length);
-}
-
-//! Whether `cost` more would pass the budget.
-bool exceeds(irr::u32 done, irr::u32 cost, irr::u32 budget)
-{
-	return done >= budget || cost > budget - done;
 }
 
 void add(irr::u32& total, irr::u32 more)
@@ -98,7 +96,7 @@ bool CReceiveStream::hasWork() const
 	irr::u32 length = 0;
 	for (irr::u32 i = 0; i < width; ++i)
 		length = (length << 8) | frame[1 + i];
-	return length > MaxFrameLength || length <= available - 1 - width;
+	return length > MostFrameBytes || length <= available - 1 - width;
 }
 
 bool CReceiveStream::carryOn(IReceiveSink& sink, const SReceiveBudget& budget, SReceiveWork& done)
@@ -132,10 +130,12 @@ CReceiveStream::EPass CReceiveStream::cutFrames(
 		irr::u32 length = 0;
 		for (irr::u32 i = 0; i < width; ++i)
 			length = (length << 8) | frame[1 + i];
-		if (length > MaxFrameLength)
+		if (length > MostFrameBytes)
 		{
 			Decoded.clear();
-			sink.reportStreamError("Frame longer than 16 MiB; the rest of the decoded bytes is dropped.");
+			const std::string line = "Frame longer than " + std::to_string(MostFrameBytes >> 20) +
+				" MiB; the rest of the decoded bytes is dropped.";
+			sink.reportStreamError(line.c_str());
 			return EP_GO_ON;
 		}
 		if (length > available - 1 - width)
@@ -144,7 +144,7 @@ CReceiveStream::EPass CReceiveStream::cutFrames(
 		const irr::u8* packet = frame + 1 + width;
 		const irr::u32 work = sink.frameWork(packet, length);
 		// So does its first frame, whatever it costs.
-		if (done.packets != 0 && (done.packets >= budget.packets || exceeds(done.work, work, budget.work)))
+		if (done.packets != 0 && (done.packets >= budget.packets || !fitsWithin(done.work, work, budget.work)))
 		{
 			pass = EP_SPENT;
 			break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ClientLimits.h"
 #include "base/packet.h"
 #include "net/intake/ReceiveWork.h"
 
@@ -43,10 +44,14 @@ public:
 class CReceiveStream
 {
 public:
-	//! A pending frame may announce no more than this; beyond it the decoded bytes are dropped.
-	static const irr::u32 MaxFrameLength = 16u << 20;
-
-	CReceiveStream(packet& received, packet& decoded) : Received(received), Decoded(decoded) {}
+	//! A pending frame may announce no more than the limits' EL_FRAME_BYTES; beyond it the decoded
+	//! bytes are dropped.
+	CReceiveStream(packet& received, packet& decoded, const SClientLimits& limits)
+		: Received(received)
+		, Decoded(decoded)
+		, MostFrameBytes(limits[EL_FRAME_BYTES])
+	{
+	}
 
 	//! Adds bytes as they came from the socket.
 	void append(const irr::u8* data, std::size_t size);
@@ -83,6 +88,7 @@ private:
 
 	packet& Received;
 	packet& Decoded;
+	irr::u64 MostFrameBytes;
 };
 
 } // namespace net

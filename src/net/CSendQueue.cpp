@@ -7,6 +7,7 @@
 
 #include <ILogger.h>
 
+#include "base/Bound.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
 #include "net/ISocket.h"
@@ -101,7 +102,10 @@ struct CSendQueue::SBlock
 	}
 };
 
-CSendQueue::CSendQueue() : socket(nullptr), logger(nullptr)
+CSendQueue::CSendQueue(const SClientLimits& limits)
+	: mostHeldBytes(limits.size(EL_SEND_QUEUE_BYTES))
+	, socket(nullptr)
+	, logger(nullptr)
 {
 }
 
@@ -119,10 +123,10 @@ void CSendQueue::pushPayload(const packet& payload)
 
 bool CSendQueue::admit(const packet& frame)
 {
-	if (getHeldBytes() + heldBy(frame) <= MaxHeldBytes)
+	if (fitsWithin(getHeldBytes(), heldBy(frame), mostHeldBytes))
 		return true;
 	reportRefusalOnce("net", "net: send queue",
-		"More than " + std::to_string(MaxHeldBytes >> 20) +
+		"More than " + std::to_string(mostHeldBytes >> 20) +
 			" MiB waited to be sent to the server: the connection is treated as lost and what waited is dropped.");
 	if (socket && socket->getState() != ESS_DISCONNECTED)
 		socket->destroy();

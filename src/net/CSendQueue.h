@@ -10,6 +10,7 @@
 
 #include <irrTypes.h>
 
+#include "base/ClientLimits.h"
 #include "base/packet.h"
 #include "net/CPacketCipher.h"
 #include "net/EPacketCompression.h"
@@ -42,13 +43,10 @@ public:
 	// Threads that compress further blocks of one flush beside the caller;
 	// bzip2 takes milliseconds a block.
 	static const unsigned MaxHelpers = 3;
-	// What may wait to be sent, frames (with their records) and blocks
-	// together: seconds of a busy world's changes. A server that lets more
-	// wait reads nothing (its window is full) or less than the game sends,
-	// and the queue would grow for as long as the game runs.
-	static constexpr irr::u32 MaxHeldBytes = 64u << 20;
 
-	CSendQueue();
+	// What may wait to be sent, frames (with their records) and blocks
+	// together, is the limits' EL_SEND_QUEUE_BYTES.
+	explicit CSendQueue(const SClientLimits& limits);
 	~CSendQueue();
 	CSendQueue(const CSendQueue&) = delete;
 	CSendQueue& operator=(const CSendQueue&) = delete;
@@ -65,7 +63,7 @@ public:
 	// Queues the payload as one frame (makeFrame's). The engine sends a
 	// packet for every moving object every frame: this one is not cut again.
 	void pushPayload(const packet& payload);
-	// A frame that would pass MaxHeldBytes is not queued: the connection is
+	// A frame that would pass the bound is not queued: the connection is
 	// treated as lost (the socket is destroyed, which the engine's network
 	// step sees), and everything that waited is dropped, with one "net" line.
 
@@ -81,7 +79,7 @@ public:
 	// True while frames or unsent bytes wait.
 	bool hasPending() const { return !frames.empty() || !buffer.isEmpty(); }
 
-	// What waits, as MaxHeldBytes counts it.
+	// What waits, as the bound counts it.
 	size_t getHeldBytes() const { return frameBytes + buffer.getSize(); }
 
 	// Forgets every queued frame and unsent byte (a new connection starts clean).
@@ -112,6 +110,7 @@ private:
 	// too large for its length field (logged and dropped).
 	bool appendBlock(SBlock& block);
 
+	size_t mostHeldBytes;
 	ISocket* socket;
 	std::deque<packet> frames;
 	// The queued frames' bytes and their records.

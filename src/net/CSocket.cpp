@@ -11,13 +11,8 @@ namespace {
 
 bool socketLayerStarted = false;
 
-// A silent host must not freeze the window for the system's own timeout.
-const int connectTimeoutMs = 10000;
-
 // Asked for when the system cannot say how much is waiting.
 const size_t defaultReadSize = 0x8000;
-// One read never takes more than this, whatever the system reports.
-const size_t maxReadSize = 1024 * 1024;
 
 const int maxBacklog = 0x7FFFFFFF;
 
@@ -35,7 +30,13 @@ irr::s32 initWinsock()
 	return 0;
 }
 
-CSocket::CSocket() : handle(platform::InvalidSocket), protocol(ESP_TCP), type(EST_CLIENT), state(ESS_DISCONNECTED)
+CSocket::CSocket(const SClientLimits& limits)
+	: mostReadBytes(limits.size(EL_SOCKET_READ_BYTES))
+	, connectTimeoutMs(static_cast<int>(std::min<irr::u64>(limits[EL_CONNECT_TIMEOUT_MS], 0x7FFFFFFF)))
+	, handle(platform::InvalidSocket)
+	, protocol(ESP_TCP)
+	, type(EST_CLIENT)
+	, state(ESS_DISCONNECTED)
 {
 	address.length = 0;
 	if (!socketLayerStarted)
@@ -194,7 +195,8 @@ packet CSocket::receive()
 	size_t wanted = platform::pendingBytes(handle);
 	if (wanted == 0)
 		wanted = defaultReadSize;
-	wanted = std::min(wanted, maxReadSize);
+	// Whatever the system reports.
+	wanted = std::min(wanted, mostReadBytes);
 	std::vector<unsigned char> buffer(wanted, 0);
 
 	const long got = platform::receiveBytes(handle, buffer.data(), buffer.size(), protocol == ESP_UDP);

@@ -7,6 +7,7 @@
 #include <irrString.h>
 #include <irrTypes.h>
 
+#include "base/ClientLimits.h"
 #include "base/packet.h"
 #include "net/ISocket.h"
 #include "platform/Sockets.h"
@@ -41,7 +42,8 @@ enum ESocketResult
 class CSocket : public ISocket
 {
 public:
-	CSocket();
+	//! A read takes at most EL_SOCKET_READ_BYTES, a connect waits at most EL_CONNECT_TIMEOUT_MS.
+	explicit CSocket(const SClientLimits& limits);
 	~CSocket() override;
 
 	CSocket(const CSocket&) = delete;
@@ -66,6 +68,8 @@ public:
 	void setDescription(const irr::core::stringc& value) { description = value; }
 
 private:
+	size_t mostReadBytes;
+	int connectTimeoutMs;
 	platform::SocketHandle handle;
 	ESocketProtocol protocol;
 	ESocketType type;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "base/Limits.h"
 #include "base/ustring16.h"
 #include "net/CPacketCipher.h"
 #include "net/CSendQueue.h"
@@ -13,6 +14,10 @@ namespace net {
 namespace {
 
 const char clientVersion[] = "CL00000000";
+
+// The count of a text is one byte (a relation of the ledger asserts it holds the limit): a value
+// the wire format fixes, read as the code is built.
+constexpr irr::u32 mostLoginTextUnits = static_cast<irr::u32>(limitOf(EL_LOGIN_TEXT_CHARACTERS));
 
 LoginKeySource keySource = nullptr;
 
@@ -28,7 +33,7 @@ irr::u8 lengthWidth(irr::u32 length)
 void appendLoginText(packet& out, const irr::core::stringw& text)
 {
 	const std::u16string units(irr::core::ustring16(text).toUTF16_std());
-	const irr::u32 count = units.size() < MaxLoginTextUnits ? static_cast<irr::u32>(units.size()) : MaxLoginTextUnits;
+	const irr::u32 count = units.size() < mostLoginTextUnits ? static_cast<irr::u32>(units.size()) : mostLoginTextUnits;
 	out.append(packet::fromU8(static_cast<irr::u8>(count)));
 	for (irr::u32 i = 0; i < count; ++i)
 		out.append(packet::fromU8(static_cast<irr::u8>(units[i] & 0xFF)));

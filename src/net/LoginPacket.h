@@ -13,16 +13,13 @@ namespace net {
 struct CPacketCipher;
 class CSendQueue;
 
-// The login's length bytes hold at most this many UTF-16 code units.
-const irr::u32 MaxLoginTextUnits = 255;
-
 // The packet behind a width byte and its length in that many bytes (the
 // fewest, 1 to 4, that hold it): one frame for the send queue.
 packet makeFrame(const packet& payload);
 
 // Packet 1: id, 0, the key byte, "CL00000000", then the user name and the
 // password, each as its length and one byte per UTF-16 code unit, cut to
-// MaxLoginTextUnits units.
+// the ledger's EL_LOGIN_TEXT_CHARACTERS units.
 packet buildLoginPacket(const irr::core::stringw& userName, const irr::core::stringw& password, irr::u8 key);
 
 // Where the login key comes from: the C library's generator, never seeded,

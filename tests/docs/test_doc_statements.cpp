@@ -46,7 +46,7 @@ TEST(DocStatements, AFlushSendsEveryBlockThatWaits)
 		SCOPED_TRACE(c.name);
 		CFakeSocket socket;
 		socket.takeLimit = c.takeLimit;
-		net::CSendQueue queue;
+		net::CSendQueue queue{SClientLimits()};
 		queue.setSocket(&socket);
 		std::string frames;
 		for (irr::u32 size : c.frames)

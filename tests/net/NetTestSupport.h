@@ -55,8 +55,8 @@ class CTestNetHost : public INetParseHost
 public:
 	irr::IrrlichtDevice* Device = nullptr;
 	std::string Root;
-	CFileTransfers Transfers;
-	CServerHoldings Holdings;
+	CFileTransfers Transfers{SClientLimits()};
+	CServerHoldings Holdings{SClientLimits()};
 	CParserSlot Parsers;
 	std::vector<std::string> Calls;
 	bool Online = false;

@@ -194,9 +194,8 @@ TEST_F(FileTransferTest, MissingDownloadFolderIsNotCreated)
 // file that replaces another gives its room back.
 TEST_F(FileTransferTest, TheDownloadFoldersHoldNoMoreThanTheirDiskLimit)
 {
-	const std::size_t block = CFileTransfers::DiskBlockBytes;
-	SFileTransferLimits limits;
-	limits.diskBytes = 10 * block;
+	const std::size_t block = limitOf(EL_DOWNLOAD_BLOCK_BYTES);
+	const SClientLimits limits = SClientLimits().set(EL_DOWNLOADS_DISK_BYTES, 10 * block);
 	{
 		std::ofstream old(Root / "ani" / "old.gani", std::ios::binary);
 		old << std::string(3 * block - 1, 'o');
@@ -240,7 +239,7 @@ TEST_F(FileTransferTest, TheDownloadFoldersHoldNoMoreThanTheirDiskLimit)
 			for (std::size_t i = 0; i < step.blocks && result == EFTR_OK; ++i)
 				result = transfers.append(step.id, page.data(), static_cast<irr::u32>(page.size()));
 		EXPECT_EQ(result, step.result) << step.action << " " << step.id;
-		EXPECT_LE(transfers.getDiskBytes(), limits.diskBytes) << step.action << " " << step.id;
+		EXPECT_LE(transfers.getDiskBytes(), limits[EL_DOWNLOADS_DISK_BYTES]) << step.action << " " << step.id;
 	}
 	// a.gani (4 blocks), old.gani emptied (1), c.gani (2).
 	EXPECT_EQ(transfers.getDiskBytes(), 7 * block);
@@ -256,7 +255,7 @@ TEST_F(FileTransferTest, AFileCutOffWhileWrittenLeavesTheOldOne)
 {
 	const fs::path file = Root / "ani" / "walk.gani";
 	std::ofstream(file) << "old";
-	CFileTransfers transfers;
+	CFileTransfers transfers{SClientLimits()};
 	const Bytes bytes(100000, 'n');
 	for (const bool cutOff : {true, false})
 	{
@@ -286,16 +285,16 @@ TEST_F(FileTransferTest, AHalfWrittenFileLeftBehindIsRemoved)
 	fs::create_directories(Root / "images" / "downloads" / "sub");
 	std::ofstream(Root / "images" / "downloads" / "sub" / "big.png:part") << std::string(100000, 'h');
 	std::ofstream(Root / "ani" / "kept.gani") << "k";
-	CFileTransfers transfers;
+	CFileTransfers transfers{SClientLimits()};
 	ASSERT_EQ(transfers.start(1, 0, "a.png", Host.Root), EFTR_OK);
 	// kept.gani and the folder sub, a block each.
-	EXPECT_EQ(transfers.getDiskBytes(), 2 * CFileTransfers::DiskBlockBytes);
+	EXPECT_EQ(transfers.getDiskBytes(), 2 * limitOf(EL_DOWNLOAD_BLOCK_BYTES));
 	EXPECT_EQ(files(), (std::map<std::string, std::string>{{"ani/kept.gani", "k"}}));
 }
 
 TEST_F(FileTransferTest, ATransferAbove64MiBIsDropped)
 {
-	CFileTransfers transfers;
+	CFileTransfers transfers{SClientLimits()};
 	ASSERT_EQ(transfers.start(1, 0, "big.png", Host.Root), EFTR_OK);
 	const Bytes chunk(8u << 20, 'z');
 	for (int i = 0; i < 8; ++i)
@@ -322,7 +321,8 @@ struct LimitCase
 	std::size_t open;
 };
 
-const SFileTransferLimits SmallLimits = {1000, 8000, 4};
+const SClientLimits SmallLimits =
+	SClientLimits().set(EL_DOWNLOAD_FILE_BYTES, 1000).set(EL_DOWNLOADS_HELD_BYTES, 8000).set(EL_DOWNLOADS_OPEN, 4);
 
 const LimitCase LimitCases[] = {
 	{"long names count against the total",
@@ -374,7 +374,7 @@ TEST_F(FileTransferTest, EverythingATransferHoldsCountsAgainstTheLimits)
 			std::size_t least = 0;
 			for (const auto& held : sizes)
 				least += held.second;
-			EXPECT_LE(transfers.getHeldBytes(), SmallLimits.totalBytes) << c.name;
+			EXPECT_LE(transfers.getHeldBytes(), SmallLimits[EL_DOWNLOADS_HELD_BYTES]) << c.name;
 			EXPECT_GE(transfers.getHeldBytes(), least) << c.name;
 		}
 		EXPECT_EQ(transfers.getOpenCount(), c.open) << c.name;

@@ -145,7 +145,7 @@ TEST_P(FramesTest, DispatchesWhatIsComplete)
 	incoming.reset(0);
 	net::CFrameDispatcher dispatcher(incoming, host.Parsers, &logger);
 	net::packet received, decoded;
-	net::CReceiveStream stream(received, decoded);
+	net::CReceiveStream stream(received, decoded, SClientLimits());
 
 	const std::vector<Step> steps = c.steps(writer);
 	for (std::size_t i = 0; i < steps.size(); ++i)
@@ -203,7 +203,7 @@ TEST(FramesTest, ClearFromInsideADispatchEndsThePass)
 	CBlockWriter writer;
 	CTestNetHost host;
 	net::packet received, decoded;
-	net::CReceiveStream stream(received, decoded);
+	net::CReceiveStream stream(received, decoded, SClientLimits());
 	int calls = 0;
 	host.Parsers.replace(new CClearingParser(host, received, decoded, calls));
 	net::CPacketCipher incoming;
@@ -273,7 +273,7 @@ TEST_P(ReceiveBudgetTest, LeavesTheRestInOrder)
 	incoming.reset(0);
 	net::CFrameDispatcher dispatcher(incoming, host.Parsers, nullptr);
 	net::packet received, decoded;
-	net::CReceiveStream stream(received, decoded);
+	net::CReceiveStream stream(received, decoded, SClientLimits());
 
 	std::vector<Bytes> sent;
 	for (const std::vector<std::size_t>& frames : c.blocks)

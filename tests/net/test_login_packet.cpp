@@ -124,7 +124,7 @@ TEST(OutgoingPackets, LoginGoesOutAloneUnderKeyZeroThenBothCiphersTakeTheKey)
 {
 	SKeySourceGuard guard(fixedKey);
 	orv::test::CFakeSocket socket;
-	CSendQueue queue;
+	CSendQueue queue{orv::SClientLimits()};
 	queue.setSocket(&socket);
 	queue.getCipher().generation = 3; // a new login switches the cipher back on
 	queue.getCipher().iterator = 99;
@@ -156,7 +156,7 @@ TEST(OutgoingPackets, LoginOnADisconnectedSocketWaitsInTheQueue)
 	SKeySourceGuard guard(fixedKey);
 	orv::test::CFakeSocket socket;
 	socket.state = orv::net::ESS_DISCONNECTED;
-	CSendQueue queue;
+	CSendQueue queue{orv::SClientLimits()};
 	queue.setSocket(&socket);
 	CPacketCipher incoming;
 

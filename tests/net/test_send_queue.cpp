@@ -89,7 +89,7 @@ size_t heldIn(const CSendQueue& queue)
 struct CQueueFixture
 {
 	CFakeSocket socket;
-	CSendQueue queue;
+	CSendQueue queue{orv::SClientLimits()};
 	CPacketCipher serverCipher;
 	CQueueFixture() { queue.setSocket(&socket); }
 };
@@ -127,7 +127,7 @@ TEST(SendQueue, PushKeepsWholeFramesOnly)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CSendQueue queue;
+		CSendQueue queue{orv::SClientLimits()};
 		queue.push(packet::fromBytes(c.pushed.data(), c.pushed.data() + c.pushed.size()));
 		std::vector<std::string> queued;
 		for (const packet& frame : queue.getFrames())
@@ -159,9 +159,9 @@ TEST(SendQueue, PushPayloadQueuesWhatPushingItsFrameQueues)
 		for (irr::u32 i = 0; i < c.size; ++i)
 			bytes[i] = irr::u8(i * 31 + 7);
 		const packet payload = packet::fromBytes(bytes.data(), bytes.data() + bytes.size());
-		CSendQueue direct;
+		CSendQueue direct{orv::SClientLimits()};
 		direct.pushPayload(payload);
-		CSendQueue cut;
+		CSendQueue cut{orv::SClientLimits()};
 		cut.push(orv::net::makeFrame(payload));
 		ASSERT_EQ(direct.getFrames().size(), 1u);
 		ASSERT_EQ(cut.getFrames().size(), 1u);
@@ -451,11 +451,12 @@ TEST(SendQueue, WhatWaitsIsBoundedAndPastTheBoundTheConnectionIsGivenUp)
 			f.queue.push(frame);
 			if (++pushed % 4096 == 0)
 				f.queue.flush();
-			ASSERT_LE(f.queue.getHeldBytes(), CSendQueue::MaxHeldBytes);
+			ASSERT_LE(f.queue.getHeldBytes(), orv::limitOf(orv::EL_SEND_QUEUE_BYTES));
 			if (pushed % 4096 == 0 && orv::countRefusals("net: send queue") == 0)
 				ASSERT_EQ(f.queue.getHeldBytes(), heldIn(f.queue));
 		}
-		EXPECT_GE(pushed * 1000, size_t(CSendQueue::MaxHeldBytes) / 2) << "the bound was reached, not met early";
+		EXPECT_GE(pushed * 1000, size_t(orv::limitOf(orv::EL_SEND_QUEUE_BYTES)) / 2)
+			<< "the bound was reached, not met early";
 		EXPECT_EQ(f.socket.state, orv::net::ESS_DISCONNECTED);
 		EXPECT_FALSE(f.queue.hasPending());
 		EXPECT_EQ(f.queue.getHeldBytes(), 0u);

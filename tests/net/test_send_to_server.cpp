@@ -27,8 +27,8 @@ int keyOf0xC3()
 struct SConnected
 {
 	CTestServer server;
-	orv::net::CSocket socket;
-	orv::net::CSendQueue queue;
+	orv::net::CSocket socket{orv::SClientLimits()};
+	orv::net::CSendQueue queue{orv::SClientLimits()};
 	orv::net::CPacketCipher incoming;
 
 	bool open()

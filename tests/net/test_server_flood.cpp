@@ -121,6 +121,9 @@ std::string repeated(char c, std::size_t count)
 class ServerFlood : public orv::test::EngineTest
 {
 protected:
+	//! The limits the client runs with: the ledger's, unless a test's fixture reaches one sooner.
+	virtual orv::SClientLimits limits() const { return orv::SClientLimits(); }
+
 	void SetUp() override
 	{
 		// The font and the window the client ships with: they decide how large a box grows.
@@ -128,7 +131,8 @@ protected:
 		sandbox.reset(new orv::test::CEngineSandbox(
 			{{"fonts/DejaVuSans.ttf", std::string(std::istreambuf_iterator<char>(font), {})},
 				{"settings.ini",
-					"[Font]\ndefault = DejaVuSans.ttf\ndefault_size = 14\n[Window]\nheight = 600\nwidth = 800\n"}}));
+					"[Font]\ndefault = DejaVuSans.ttf\ndefault_size = 14\n[Window]\nheight = 600\nwidth = 800\n"}},
+			orv::test::SSandboxLinks(), limits()));
 		ASSERT_TRUE(sandbox->started());
 		ASSERT_NE(engine().getFont(), nullptr);
 		ASSERT_TRUE(server.start());
@@ -340,13 +344,15 @@ const Flood Floods[] = {
 	{"shapes piled in one place", {"flood 1100 u16:12+seq:4:1000+u8:0+text:"},
 		"flood 1100 u16:18+seq:4:1000+u8:0+f32:1", "net: stacked shapes",
 		"more than 1024 collision shapes of other objects in one place."},
-	{"one piece of script code", {}, "stream u16:6+text:%2F%2F+rep:1048577:41", "net: script code",
-		"more than 1048576 bytes in one piece of script code."},
+	{"one piece of script code", {}, "stream u16:6+text:%2F%2F+rep:163839:41", "net: script code",
+		"more than 163840 bytes in one piece of script code."},
 	{"objects with code of their own", {"flood 1030 u16:12+seq:4:1000+u8:0+text:"},
 		"flood 1030 u16:16+seq:4:1000+" + text("int x;"), "net: object scripts",
 		"more than 1024 objects with script code of their own."},
-	{"script code held", {"flood 5 u16:7+text:k+num:1"}, "flood 5 u16:9+u8:2+text:k+num:1+text:%2F%2F+rep:1000000:41",
-		"net: scripts held", "more than 4194304 bytes of script code."},
+	// Pieces within the bound of one module's code, more of them than the code held takes.
+	{"script code held", {"flood 30 u16:7+text:k+num:10"},
+		"flood 30 u16:9+u8:3+text:k+num:10+text:%2F%2F+rep:160000:41", "net: scripts held",
+		"more than 4194304 bytes of script code."},
 	{"open transfers", {}, "flood 1030 u16:2+seq:2:1+u8:0+text:f+num:1", "net: open transfers",
 		"1024 transfers are open already."},
 	// Each value of a change is looked up and logged, and a packet is handled whole.
@@ -413,14 +419,23 @@ TEST_F(ServerFlood, DownloadsPastTheDiskBoundAreRefused)
 	EXPECT_EQ(netLines("the download folders would hold more than 1024 MiB."), 1u);
 }
 
+// A tenth of the frame's work spreads an 8 MiB file over as many frames as 64 MiB take by default.
+class ServerFloodTenthOfTheWork : public ServerFlood
+{
+protected:
+	orv::SClientLimits limits() const override
+	{
+		return orv::SClientLimits().set(orv::EL_RECEIVE_WORK, orv::limitOf(orv::EL_RECEIVE_WORK) / 10);
+	}
+};
+
 // Counted, not timed: a finished file is written over frames, none writing more than its budget
 // allows, and what the server sent behind its end waits until it is written, byte for byte.
-TEST_F(ServerFlood, AFinishedFileIsWrittenOverFramesBeforeWhatFollowsIt)
+TEST_F(ServerFloodTenthOfTheWork, AFinishedFileIsWrittenOverFramesBeforeWhatFollowsIt)
 {
 	startGameWithProbe();
-	// A tenth of the budget spreads an 8 MiB file over as many frames as 64 MiB take by default.
-	orv::net::SReceiveBudget& budget = engine().getReceiveBudget();
-	budget.work /= 10;
+	const orv::net::SReceiveBudget& budget = engine().getReceiveBudget();
+	ASSERT_EQ(budget.work, orv::limitOf(orv::EL_RECEIVE_WORK) / 10) << "the engine's budget is its limits'";
 	const std::size_t fileBytes = 8u << 20;
 	const std::size_t mostAFrame = orv::net::writableBytes(budget.work);
 	const orv::CFileTransfers& transfers = engine().getFileTransfers();
@@ -486,8 +501,8 @@ TEST_F(ServerFlood, WhatWaitsForAServerThatDoesNotReadIsBounded)
 		most = std::max(most, queue.getHeldBytes());
 		return false;
 	}));
-	EXPECT_GT(sent, std::size_t(orv::net::CSendQueue::MaxHeldBytes)) << "the queue filled before the loss";
-	EXPECT_LE(most, std::size_t(orv::net::CSendQueue::MaxHeldBytes));
+	EXPECT_GT(sent, engine().getLimits().size(orv::EL_SEND_QUEUE_BYTES)) << "the queue filled before the loss";
+	EXPECT_LE(most, engine().getLimits().size(orv::EL_SEND_QUEUE_BYTES));
 	ASSERT_TRUE(pumpUntil([&] { return !engine().isGameRunning(); }));
 	EXPECT_EQ(lostConnectionBoxes(), 1u);
 	EXPECT_EQ(netLines("MiB waited to be sent to the server: the connection is treated as lost"), 1u);
@@ -560,14 +575,21 @@ TEST_F(ServerFlood, EachFrameTakesOnNoMoreThanItsBudget)
 	}
 }
 
+// A frame's work of 1,000 units: a packet of script code weighs many of them.
+class ServerFloodLittleWork : public ServerFlood
+{
+protected:
+	orv::SClientLimits limits() const override { return orv::SClientLimits().set(orv::EL_RECEIVE_WORK, 1000); }
+};
+
 // A packet that costs more than a frame's budget still goes first in its frame, and the frames
 // after it repay what it took past the budget before they take on anything new: one such packet
 // a frame is not a way around the budget.
-TEST_F(ServerFlood, WorkPastAFramesBudgetIsRepaidByTheFramesAfterIt)
+TEST_F(ServerFloodLittleWork, WorkPastAFramesBudgetIsRepaidByTheFramesAfterIt)
 {
 	startGameWithProbe();
-	orv::net::SReceiveBudget& budget = engine().getReceiveBudget();
-	budget.work = 1000;
+	const orv::net::SReceiveBudget& budget = engine().getReceiveBudget();
+	ASSERT_EQ(budget.work, 1000u) << "the engine's budget is its limits'";
 	const std::string probe = "u16:16+u32:" + std::to_string(PROBE) + "+";
 	// 20,000 bytes of comment weigh ten budgets.
 	server.ok("block " + probe + "rep:20000:2f " + probe + probeCode(7));

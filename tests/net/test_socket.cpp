@@ -74,7 +74,7 @@ TEST(Socket, InitAndConnectFailuresGiveTheirCodeAndLine)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		CSocket socket;
+		CSocket socket{orv::SClientLimits()};
 		socket.setDescription("net");
 		const SOutcome init = captured([&] { return socket.init(c.host.c_str(), c.port.c_str()); });
 		EXPECT_EQ(c.initResult, init.result);
@@ -93,7 +93,7 @@ TEST(Socket, InitAndConnectFailuresGiveTheirCodeAndLine)
 TEST(Socket, SecondConnectAndInitOnAConnectedSocketGiveFive)
 {
 	orv::test::CLoopbackListener listener;
-	CSocket socket;
+	CSocket socket{orv::SClientLimits()};
 	socket.setDescription("net");
 	ASSERT_EQ(0, socket.init("127.0.0.1", portText(listener.getPort()).c_str()));
 	const SOutcome first = captured([&] { return socket.connect(); });
@@ -113,7 +113,7 @@ TEST(Socket, SecondConnectAndInitOnAConnectedSocketGiveFive)
 
 TEST(Socket, DisconnectedSocketIsQuiet)
 {
-	CSocket socket;
+	CSocket socket{orv::SClientLimits()};
 	socket.setDescription("net");
 	const SOutcome destroyed = captured([&] {
 		socket.destroy();
@@ -133,7 +133,7 @@ TEST(Socket, DisconnectedSocketIsQuiet)
 TEST(Socket, ProtocolAndTypeChangeOnlyWhileDisconnected)
 {
 	orv::test::CLoopbackListener listener;
-	CSocket socket;
+	CSocket socket{orv::SClientLimits()};
 	socket.setProtocol(orv::net::ESP_UDP);
 	socket.setType(orv::net::EST_SERVER);
 	EXPECT_EQ(orv::net::ESP_UDP, socket.getProtocol());
@@ -151,7 +151,7 @@ TEST(Socket, ProtocolAndTypeChangeOnlyWhileDisconnected)
 TEST(Socket, BytesTravelBothWays)
 {
 	orv::test::CLoopbackListener listener;
-	CSocket socket;
+	CSocket socket{orv::SClientLimits()};
 	ASSERT_EQ(0, socket.init("localhost", portText(listener.getPort()).c_str()));
 	ASSERT_EQ(0, socket.connect());
 	ASSERT_TRUE(listener.accept());
@@ -171,7 +171,7 @@ TEST(Socket, BytesTravelBothWays)
 TEST(Socket, PeerClosingDestroysTheSocketSilently)
 {
 	orv::test::CLoopbackListener listener;
-	CSocket socket;
+	CSocket socket{orv::SClientLimits()};
 	socket.setDescription("net");
 	ASSERT_EQ(0, socket.init("127.0.0.1", portText(listener.getPort()).c_str()));
 	ASSERT_EQ(0, socket.connect());
@@ -191,7 +191,7 @@ TEST(Socket, SendingToAClosedPeerReportsAndDoesNotKillTheProcess)
 	// With the default action in place a SIGPIPE would end the test program.
 	std::signal(SIGPIPE, SIG_DFL);
 	orv::test::CLoopbackListener listener;
-	CSocket socket;
+	CSocket socket{orv::SClientLimits()};
 	socket.setDescription("net");
 	ASSERT_EQ(0, socket.init("127.0.0.1", portText(listener.getPort()).c_str()));
 	ASSERT_EQ(0, socket.connect());

@@ -9,20 +9,37 @@
 namespace orv {
 namespace net {
 
+namespace {
+
+//! A count the box's reading multiplies by four, kept from wrapping.
+irr::u32 atMostAQuarter(irr::u64 value)
+{
+	return value > 0xFFFFFFFFu / 4 ? 0xFFFFFFFFu / 4 : static_cast<irr::u32>(value);
+}
+
+} // namespace
+
+CServerErrorBoxes::CServerErrorBoxes(const SClientLimits& limits)
+	: ShownCharacters(atMostAQuarter(limits[EL_SERVER_ERROR_SHOWN_CHARACTERS]))
+	, ShownLines(atMostAQuarter(limits[EL_SERVER_ERROR_SHOWN_LINES]))
+	, MostBoxes(limits.size(EL_SERVER_ERROR_BOXES))
+{
+}
+
 void CServerErrorBoxes::show(irr::gui::IGUIEnvironment* gui, const irr::core::ustring16& text, bool more)
 {
 	if (!gui)
 		return;
 	forgetClosed();
-	while (Boxes.size() >= MaxBoxes)
+	while (!Boxes.empty() && Boxes.size() >= MostBoxes)
 	{
 		Boxes.front()->remove();
 		Boxes.front()->drop();
 		Boxes.erase(Boxes.begin());
 	}
 	SShownTextLimits limits = getShownTextLimits();
-	limits.Characters = static_cast<irr::u32>(limitOf(EL_SERVER_ERROR_SHOWN_CHARACTERS));
-	limits.Lines = static_cast<irr::u32>(limitOf(EL_SERVER_ERROR_SHOWN_LINES));
+	limits.Characters = ShownCharacters;
+	limits.Lines = ShownLines;
 	irr::gui::IGUIWindow* box = addShownMessageBox(
 		gui, "Error", text, false, irr::gui::EMBF_OK, nullptr, -1, limits, more);
 	if (!box)

@@ -1,6 +1,8 @@
 #include "net/intake/CServerHoldings.h"
 #include "net/intake/ReceiveWork.h"
 
+#include "base/Bound.h"
+
 #include "world/CObjectClass.h"
 #include "world/CObjectManager.h"
 #include "world/CSceneObject.h"
@@ -39,32 +41,29 @@ std::size_t CServerHoldings::classAttributeBytes(const CObjectClass& objectClass
 	return share.attributeBytes;
 }
 
-std::size_t CServerHoldings::sum(net::EServerBound bound) const
+std::size_t CServerHoldings::sum(ELimit bound) const
 {
 	switch (bound)
 	{
-	case net::ESB_OBJECT_ATTRIBUTE_BYTES:
+	case EL_SERVER_OBJECT_ATTRIBUTE_BYTES:
 		return ObjectAttributeBytes;
-	case net::ESB_TEXTS_HELD_BYTES:
+	case EL_SERVER_TEXTS_BYTES:
 		return getTextBytes();
-	case net::ESB_OBJECT_SCRIPTS:
+	case EL_SERVER_OBJECT_SCRIPTS:
 		return ObjectScripts;
-	case net::ESB_SCRIPTS_HELD_BYTES:
+	case EL_SERVER_SCRIPTS_BYTES:
 		return getCodeBytes();
 	default:
 		return 0;
 	}
 }
 
-bool CServerHoldings::admit(
-	net::EServerBound bound, const CObjectManager& objects, std::size_t adding, const std::string& refused)
+bool CServerHoldings::admit(ELimit bound, const CObjectManager& objects, std::size_t adding, const std::string& refused)
 {
-	const std::size_t limit = net::serverBound(bound);
-	const auto within = [&] { return sum(bound) <= limit && adding <= limit - sum(bound); };
-	if (within())
+	if (fitsWithin(sum(bound), adding, Bounds[bound]))
 		return true;
 	forgetLeftObjects(objects);
-	return net::admit(bound, sum(bound), adding, refused);
+	return Bounds.admit(bound, sum(bound), adding, refused);
 }
 
 CServerHoldings::SObjectShare& CServerHoldings::shareOf(const CSceneObject& object)

@@ -2,7 +2,8 @@
 // What the server has made the client hold that no list of the world sums up
 // by itself: the class attributes its objects copied, the text values it set,
 // the script code it loaded. The packet handlers add to these sums before
-// they build, and check them against their bounds (ServerBounds.h). Objects
+// they build, and check them against the server's bounds (ServerBounds.h),
+// which the holdings keep with the client's limits they were made with. Objects
 // may leave behind the handlers' backs (a script removes one): their share is
 // taken off when a bound would be passed and the registry has changed since.
 
@@ -30,14 +31,19 @@ class CScriptModule;
 class CServerHoldings
 {
 public:
+	explicit CServerHoldings(const SClientLimits& limits) : Bounds(limits), ErrorBoxes(limits) {}
+
+	//! The bounds a server is held to.
+	const net::CServerBounds& getBounds() const { return Bounds; }
+
 	//! What a copy of the class's attributes holds, by the world's one measure (world/WorldMemory.h).
 	std::size_t classAttributeBytes(const CObjectClass& objectClass);
 	//! What an attribute's text holds.
 	static std::size_t textBytes(const SAttribute& attribute);
 
-	//! Within the bound of `bound` (one of the sums kept here) once `adding` joins the sum?
+	//! Within the bound (the row of one of the sums kept here) once `adding` joins the sum?
 	//! Otherwise the refusal of `refused` is reported.
-	bool admit(net::EServerBound bound, const CObjectManager& objects, std::size_t adding, const std::string& refused);
+	bool admit(ELimit bound, const CObjectManager& objects, std::size_t adding, const std::string& refused);
 
 	//! A new object the server made: its copy of the class attributes joins the sum.
 	void objectMade(const CSceneObject& object, std::size_t attributeBytes);
@@ -94,7 +100,7 @@ private:
 		std::size_t attributeBytes = 0;
 	};
 
-	std::size_t sum(net::EServerBound bound) const;
+	std::size_t sum(ELimit bound) const;
 	//! The share of the object, made when it has none (or one of an earlier object of its id).
 	SObjectShare& shareOf(const CSceneObject& object);
 	SClassShare& shareOf(const CObjectClass& objectClass);
@@ -113,6 +119,7 @@ private:
 	std::size_t ClientCodeBytes = 0;
 	irr::u64 CheckedRevision = 0;
 	std::size_t Work = 0;
+	net::CServerBounds Bounds;
 	net::CServerErrorBoxes ErrorBoxes;
 };
 

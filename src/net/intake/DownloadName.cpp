@@ -43,9 +43,8 @@ bool isSafeDownloadName(const std::string& utf8)
 	return true;
 }
 
-std::string printableName(std::string text)
+std::string printableName(std::string text, std::size_t shownBytes)
 {
-	const std::size_t shownBytes = 1024;
 	if (text.size() > shownBytes)
 		text.resize(shownBytes);
 	for (char& c : text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace orv {
@@ -12,8 +13,9 @@ namespace net {
 bool isSafeDownloadName(const std::string& utf8);
 
 //! A server's name or path as it may go to the console: control characters would let it write
-//! there, and a name can fill a whole packet, so a line shows its first KiB.
-std::string printableName(std::string text);
+//! there, and a name can fill a whole packet, so a line shows its first `shownBytes`
+//! (EL_SHOWN_NAME_BYTES).
+std::string printableName(std::string text, std::size_t shownBytes);
 
 } // namespace net
 } // namespace orv

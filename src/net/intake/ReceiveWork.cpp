@@ -7,46 +7,41 @@ namespace net {
 
 namespace {
 
-// Every unit below was measured in a Release build (bench_flood): what each kind of packet costs
-// beyond reading it, rounded up.
+// What each kind of work weighs measures this build's own code, the same whatever limits a client
+// runs with: the ledger's rows are read as the code is built.
 
-//! Reading a packet, whatever it holds.
-const irr::u32 packetBase = 1;
-//! Copying and reading its bytes: about a microsecond for each KiB.
-const irr::u32 bytesPerUnit = 1024;
+template <typename T> constexpr T weight(ELimit row)
+{
+	return static_cast<T>(limitOf(row));
+}
 
-//! A name compared with another, beyond its bytes, and the bytes compared in a unit.
-const std::size_t searchedBytesPerName = 16;
-const std::size_t searchedBytesPerUnit = 2048;
+const irr::u32 packetBase = weight<irr::u32>(EL_PACKET_WORK);
+const irr::u32 bytesPerUnit = weight<irr::u32>(EL_COPIED_BYTES_PER_WORK);
 
-//! Attribute values read out of a change packet, each looked up, checked and logged: about 0.2 us
-//! for each value of four to six bytes.
-const std::size_t valueBytesPerUnit = 24;
-//! What a value's bytes leave out: an empty one (three bytes) costs 0.25 us, and each byte of
-//! the name its line logs about 1.6 ns (4,096 empty values of a 256-byte name took 2.8 ms).
-const std::size_t valuesPerUnit = 8;
-const std::size_t loggedNameBytesPerUnit = 512;
-//! Looking an object the server made up in the registry again, once it changed.
-const std::size_t sharesCheckedPerUnit = 6;
+const std::size_t searchedBytesPerName = weight<std::size_t>(EL_SEARCHED_NAME_BYTES);
+const std::size_t searchedBytesPerUnit = weight<std::size_t>(EL_SEARCHED_BYTES_PER_WORK);
+
+const std::size_t valueBytesPerUnit = weight<std::size_t>(EL_VALUE_BYTES_PER_WORK);
+const std::size_t valuesPerUnit = weight<std::size_t>(EL_LOGGED_VALUES_PER_WORK);
+const std::size_t loggedNameBytesPerUnit = weight<std::size_t>(EL_LOGGED_NAME_BYTES_PER_WORK);
+const std::size_t sharesCheckedPerUnit = weight<std::size_t>(EL_CHECKED_OBJECTS_PER_WORK);
+
+const std::size_t writtenBytesPerUnit = weight<std::size_t>(EL_WRITTEN_BYTES_PER_WORK);
+const std::size_t nodesSearchedPerUnit = weight<std::size_t>(EL_SEARCHED_NODES_PER_WORK);
+
+const irr::u32 blockBase = weight<irr::u32>(EL_BLOCK_WORK);
+const irr::u32 failedBlock = weight<irr::u32>(EL_FAILED_BLOCK_WORK);
+const std::size_t zlibBytesPerUnit = weight<std::size_t>(EL_ZLIB_BYTES_PER_WORK);
+const std::size_t bzip2ReadBytesPerUnit = weight<std::size_t>(EL_BZIP2_READ_BYTES_PER_WORK);
+const std::size_t bzip2WrittenBytesPerUnit = weight<std::size_t>(EL_BZIP2_WRITTEN_BYTES_PER_WORK);
+
+const irr::u32 scriptBuild = weight<irr::u32>(EL_SCRIPT_BUILD_WORK);
+const irr::u32 codeBytesPerUnit = weight<irr::u32>(EL_CODE_BYTES_PER_WORK);
 
 bool carriesValues(irr::u16 id)
 {
 	return id == ESPI_CHANGE_SERVER_PROPERTY || id == ESPI_CHANGE_OBJECT_ATTRIBUTE || id == ESPI_SYNC_OBJECT;
 }
-
-//! Writing a file: about 2.5 us for each KiB.
-const std::size_t writtenBytesPerUnit = 400;
-//! Looking for a node among the scene's: a delete near the end of 32,768
-//! objects' nodes took about 2 ms.
-const std::size_t nodesSearchedPerUnit = 16;
-
-//! Cutting and descrambling a block; one that yields nothing prints a line on the console.
-const irr::u32 blockBase = 8;
-const irr::u32 failedBlock = 64;
-
-//! A script build before its first byte, and what each byte of code adds.
-const irr::u32 scriptBuild = 512;
-const irr::u32 codeBytesPerUnit = 2;
 
 std::size_t codeWork(std::size_t codeBytes)
 {
@@ -61,21 +56,20 @@ irr::u32 makingWork(irr::u16 id)
 	switch (id)
 	{
 	case ESPI_SERVER_ERROR:
-		return 256;
+		return weight<irr::u32>(EL_SERVER_ERROR_WORK);
 	case ESPI_ADD_CLASS:
-		return 8;
+		return weight<irr::u32>(EL_CLASS_WORK);
 	case ESPI_ADD_CLASS_ATTRIBUTE:
 	case ESPI_ADD_SERVER_ATTRIBUTE:
-		return 32;
+		return weight<irr::u32>(EL_ATTRIBUTE_WORK);
 	case ESPI_ADD_OBJECT:
 	case ESPI_DELETE_OBJECT:
-		return 16;
+		return weight<irr::u32>(EL_OBJECT_WORK);
 	case ESPI_PHYSICS_SHAPE:
-		// With the shapes it overlaps, which the world pairs it with in its next step.
-		return 16;
+		return weight<irr::u32>(EL_SHAPE_WORK);
 	case ESPI_FILE_START:
 	case ESPI_FILE_END:
-		return 64;
+		return weight<irr::u32>(EL_FILE_WORK);
 	default:
 		return 0;
 	}
@@ -105,6 +99,14 @@ irr::u32 saturate(std::size_t value)
 }
 
 } // namespace
+
+SReceiveBudget::SReceiveBudget(const SClientLimits& limits)
+	: inflatedBytes(saturate(limits.size(EL_RECEIVE_INFLATED_BYTES)))
+	, packets(saturate(limits.size(EL_RECEIVE_PACKETS)))
+	, work(saturate(limits.size(EL_RECEIVE_WORK)))
+	, waitingBytes(saturate(limits.size(EL_RECEIVE_WAITING_BYTES)))
+{
+}
 
 irr::u32 searchWork(std::size_t attributes, std::size_t nameBytes)
 {
@@ -145,9 +147,9 @@ irr::u32 blockWork(irr::u8 type, std::size_t wireBytes, std::size_t inflatedByte
 {
 	std::size_t work = (decoded ? blockBase : failedBlock) + wireBytes / bytesPerUnit;
 	if (type == 4)
-		work += wireBytes / 32 + inflatedBytes / 256;
+		work += wireBytes / bzip2ReadBytesPerUnit + inflatedBytes / bzip2WrittenBytesPerUnit;
 	else if (type == 2)
-		work += (wireBytes + inflatedBytes) / 256;
+		work += (wireBytes + inflatedBytes) / zlibBytesPerUnit;
 	return saturate(work);
 }
 

@@ -3,7 +3,10 @@
 // their decompression, frames what their packet makes the client do; a frame
 // stops taking more once its budget is spent and leaves the rest, in order,
 // for the frames after it. The work unit is about a microsecond of a Release
-// build on the development machine (bench_flood prints what each flood costs).
+// build on the development machine (bench_flood prints what each flood costs);
+// what each kind of work weighs is a row of the ledger (base/Limits.h).
+
+#include "base/ClientLimits.h"
 
 #include <irrTypes.h>
 
@@ -18,17 +21,23 @@ namespace net {
 //! every bound.
 struct SReceiveBudget
 {
-	//! Bytes decompressed out of blocks: sixteen full blocks, far more than a game sends a frame.
-	irr::u32 inflatedBytes = 1u << 20;
-	//! Packets dispatched: above the 10,000 moving objects of a busy world, each synchronised once a frame.
-	irr::u32 packets = 16384;
-	//! Blocks and packets weighed by what they cost (blockWork, packetWork): about 25 ms.
-	irr::u32 work = 25000;
-	//! Received bytes that may wait to be cut into blocks before the socket is read again: one read.
-	irr::u32 waitingBytes = 1u << 20;
+	//! The budget of the client's limits (EL_RECEIVE_*).
+	explicit SReceiveBudget(const SClientLimits& limits);
 
 	//! No bound at all: everything complete is handled at once.
-	static SReceiveBudget unbounded() { return {~0u, ~0u, ~0u, ~0u}; }
+	static SReceiveBudget unbounded() { return SReceiveBudget(); }
+
+	//! Bytes decompressed out of blocks.
+	irr::u32 inflatedBytes = ~0u;
+	//! Packets dispatched.
+	irr::u32 packets = ~0u;
+	//! Blocks and packets weighed by what they cost (blockWork, packetWork).
+	irr::u32 work = ~0u;
+	//! Received bytes that may wait to be cut into blocks before the socket is read again.
+	irr::u32 waitingBytes = ~0u;
+
+private:
+	SReceiveBudget() = default;
 };
 
 //! What one pass took on.
@@ -41,31 +50,27 @@ struct SReceiveWork
 };
 
 //! The work of decoding one block of that compression type, from its size on the wire and the bytes
-//! it gave. bzip2 costs about 33 ns per byte it reads and 4 per byte it writes, zlib a few ns per
-//! byte either way; a block that yields nothing has printed why.
+//! it gave; a block that yields nothing has printed why.
 irr::u32 blockWork(irr::u8 type, std::size_t wireBytes, std::size_t inflatedBytes, bool decoded);
 
 //! The work of one packet (id and fields), by what its id makes the client create or build. Script
-//! code is weighed by its length: a build of plain code takes about 0.4 ms and 0.15 us a byte, and
-//! the weight leaves a margin of three for heavier code, so one frame builds a single large script
-//! or a few small ones.
+//! code is weighed by its length, so one frame builds a single large script or a few small ones.
 irr::u32 packetWork(const irr::u8* packet, std::size_t size);
 
 //! Looking a name of that many bytes up among that many attributes: names are compared in turn,
 //! and names alike up to their last bytes are compared whole.
 irr::u32 searchWork(std::size_t attributes, std::size_t nameBytes);
 
-//! Copying that many bytes of attributes into a new object: about a microsecond for each KiB.
+//! Copying that many bytes of attributes into a new object.
 irr::u32 copyWork(std::size_t bytes);
-//! Writing a file of that many bytes: about 2.5 us for each KiB.
+//! Writing a file of that many bytes.
 irr::u32 writeWork(std::size_t bytes);
-//! Values of a change packet each logged with its attribute's name, beyond their bytes: a value
-//! costs about 0.25 us and a byte of its name about 1.6 ns more.
+//! Values of a change packet each logged with its attribute's name, beyond their bytes.
 irr::u32 loggedValuesWork(std::size_t values, std::size_t nameBytes);
-//! Looking that many objects the server made up in the registry: about 160 ns each.
+//! Looking that many objects the server made up in the registry.
 irr::u32 sharesCheckedWork(std::size_t shares);
 //! Taking one object's node out of a scene of that many objects: the scene
-//! looks for it among its nodes, up to about 60 ns each.
+//! looks for it among its nodes.
 irr::u32 nodeRemovalWork(std::size_t sceneObjects);
 //! A script build of code of that many bytes that took that much processor time: the time past
 //! what packetWork weighed the code at, one unit a microsecond.

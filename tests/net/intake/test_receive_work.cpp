@@ -26,7 +26,7 @@ Bytes script(std::size_t codeBytes)
 // Script code is weighed by its length: a frame builds one large script, or a few small ones.
 TEST(ReceiveWork, ScriptCodeWeighsByItsLength)
 {
-	const net::SReceiveBudget frame;
+	const net::SReceiveBudget frame{SClientLimits()};
 	struct Case
 	{
 		std::size_t codeBytes;
@@ -100,8 +100,7 @@ TEST(ReceiveDebt, PassesAfterAnOverrunRepayItBeforeTakingMore)
 		for (size_t i = 0; i < c.passes.size(); ++i)
 		{
 			const Pass& pass = c.passes[i];
-			net::SReceiveBudget budget;
-			budget.work = c.budget;
+			net::SReceiveBudget budget(SClientLimits().set(EL_RECEIVE_WORK, c.budget));
 			const bool runs = debt.nextBudget(budget);
 			EXPECT_EQ(runs, pass.runs) << c.name << ", pass " << i;
 			if (!runs)
@@ -118,8 +117,7 @@ TEST(ReceiveDebt, PassesAfterAnOverrunRepayItBeforeTakingMore)
 TEST(ReceiveDebt, ABudgetOfNoWorkForgetsWhatIsOwed)
 {
 	net::CReceiveDebt debt;
-	net::SReceiveBudget budget;
-	budget.work = 100;
+	net::SReceiveBudget budget(SClientLimits().set(EL_RECEIVE_WORK, 100));
 	ASSERT_TRUE(debt.nextBudget(budget));
 	net::SReceiveWork done;
 	done.work = 1000;

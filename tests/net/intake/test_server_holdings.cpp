@@ -17,12 +17,12 @@ TEST(ServerHoldings, LookingTheObjectsUpAgainIsChargedAsWork)
 {
 	CObjectManager* objects = CObjectManager::getInstance();
 	objects->getObjectClass(nullptr, "blank");
-	CServerHoldings holdings;
+	CServerHoldings holdings{SClientLimits()};
 	for (irr::u32 id = 1; id <= 600; ++id)
 		holdings.objectMade(*objects->createSceneObject(id, 0, ""), 0);
 	holdings.takeWork();
 	const auto refuse = [&] {
-		return holdings.admit(net::ESB_OBJECT_ATTRIBUTE_BYTES, *objects, std::size_t(1) << 40, "a probe");
+		return holdings.admit(EL_SERVER_OBJECT_ATTRIBUTE_BYTES, *objects, std::size_t(1) << 40, "a probe");
 	};
 	EXPECT_FALSE(refuse());
 	EXPECT_EQ(holdings.takeWork(), net::sharesCheckedWork(600));
