@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const irr::u8* data, std::size_t size)
 		level = "blocking.xml";
 		break;
 	}
-	orv::CLevelLoader::getInstance()->loadLevel(engine.getDevice(), level);
+	orv::CLevelLoader::getInstance()->loadLevel(engine.getDevice(), engine.getWorld(), level);
 	stepPhysics();
 
 	orv::fuzz::clearWorld(engine);

@@ -128,7 +128,7 @@ typedef void (*Reader)(CGameEngine& engine);
 
 void readLevel(CGameEngine& engine)
 {
-	CLevelLoader::getInstance()->loadLevel(engine.getDevice(), "level.xml");
+	CLevelLoader::getInstance()->loadLevel(engine.getDevice(), engine.getWorld(), "level.xml");
 }
 
 void writeEntityAttribute(const std::filesystem::path& folder, size_t bytes)

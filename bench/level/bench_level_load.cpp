@@ -24,6 +24,7 @@
 #include "engine/CGameEngine.h"
 #include "level/CLevelLoader.h"
 #include "world/CObjectManager.h"
+#include "world/IWorldHost.h"
 
 #include "support/FreshEngine.h"
 
@@ -35,6 +36,32 @@ const int ROUNDS = 3;
 const int MAP_SIZE = 1024;
 
 typedef std::chrono::steady_clock Clock;
+
+//! The engine's world without its script host: the classes a level names stay without a module,
+//! and so do their objects.
+class CWorldWithoutScripts : public IWorldHost
+{
+public:
+	explicit CWorldWithoutScripts(IWorldHost& world) : World(world) {}
+
+	CObjectManager* getObjects() override { return World.getObjects(); }
+	CPhysicsManager* getPhysics() override { return World.getPhysics(); }
+	script::CScriptManager* getScriptManager() override { return nullptr; }
+	script::CScriptModule* getClientModule() override { return World.getClientModule(); }
+	CAttributeList* getServerAttributes() override { return World.getServerAttributes(); }
+	CSceneObject* createSceneObject(irr::u32 id, irr::u8 type, CObjectClass& objectClass) override
+	{
+		return World.createSceneObject(id, type, objectClass);
+	}
+	bool removeSceneObject(irr::u32 id) override { return World.removeSceneObject(id); }
+	void objectLoaded(CSceneObject* object) override { World.objectLoaded(object); }
+	void runCreated(CSceneObject* object) override { World.runCreated(object); }
+	CSceneObject* getPlayerObject() override { return World.getPlayerObject(); }
+	void setPlayerObject(CSceneObject* object) override { World.setPlayerObject(object); }
+
+private:
+	IWorldHost& World;
+};
 
 double median(std::vector<double> values)
 {
@@ -101,11 +128,10 @@ double secondsToLoad(const std::string& level, bool withScripts, size_t& objectC
 	CGameEngine* engine = fresh.start();
 	if (!engine)
 		return -1.0;
-	// Classes the level names then stay without a module, and so do their objects.
-	if (!withScripts)
-		CLevelLoader::getInstance()->onClassCreated = nullptr;
+	CWorldWithoutScripts withoutScripts(engine->getWorld());
+	IWorldHost& world = withScripts ? engine->getWorld() : withoutScripts;
 	const Clock::time_point start = Clock::now();
-	CLevelLoader::getInstance()->loadLevel(engine->getDevice(), "level.xml");
+	CLevelLoader::getInstance()->loadLevel(engine->getDevice(), world, "level.xml");
 	const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
 	objectCount = CObjectManager::getInstance()->getSceneObjects().size();
 	return seconds;

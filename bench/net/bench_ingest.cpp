@@ -8,7 +8,8 @@
 #include "net/CParserSlot.h"
 #include "net/CReceiveStream.h"
 #include "net/intake/CServerHoldings.h"
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
+#include "world/IWorldHost.h"
 
 #include <bzlib.h>
 #include <zlib.h>
@@ -29,7 +30,7 @@ struct SBlock
 	Bytes payload; // compressed, not yet scrambled
 };
 
-class CNoHost : public orv::INetParseHost
+class CNoHost : public orv::IConnectionHost, public orv::IWorldHost
 {
 public:
 	orv::CFileTransfers* Transfers = nullptr;
@@ -48,7 +49,7 @@ public:
 class CCountingParser : public orv::CNetParse
 {
 public:
-	explicit CCountingParser(orv::INetParseHost& host) : CNetParse(host) {}
+	explicit CCountingParser(CNoHost& host) : CNetParse(host, host) {}
 	bool parse(orv::net::packet& packet) override
 	{
 		++Frames;

@@ -3,6 +3,9 @@
 #include "engine/CGameEngine.h"
 #include "engine/CGameEventReceiver.h"
 #include "net/CSocket.h"
+#include "world/CObjectManager.h"
+#include "world/CPhysicsManager.h"
+#include "world/CSceneObject.h"
 
 namespace orv {
 
@@ -58,6 +61,16 @@ void CEngineNetHost::replaceParser(CNetParse* next)
 	Engine.getParsers().replace(next);
 }
 
+CObjectManager* CEngineNetHost::getObjects()
+{
+	return CObjectManager::getInstance();
+}
+
+CPhysicsManager* CEngineNetHost::getPhysics()
+{
+	return CPhysicsManager::getInstance();
+}
+
 script::CScriptManager* CEngineNetHost::getScriptManager()
 {
 	return Engine.getScriptManager();
@@ -73,14 +86,28 @@ CAttributeList* CEngineNetHost::getServerAttributes()
 	return &Engine.getServerAttributes();
 }
 
-void CEngineNetHost::createSceneObject(irr::u32 id, irr::u8 type, const irr::core::ustring16& className)
+CSceneObject* CEngineNetHost::createSceneObject(irr::u32 id, irr::u8 type, CObjectClass& objectClass)
 {
-	Engine.createSceneObject(id, type, className);
+	CObjectManager* objects = getObjects();
+	CSceneObject* object = objects ? objects->createSceneObject(id, type, objectClass) : nullptr;
+	return object ? Engine.addSceneObject(object) : nullptr;
 }
 
 bool CEngineNetHost::removeSceneObject(irr::u32 id)
 {
 	return Engine.removeSceneObject(id);
+}
+
+void CEngineNetHost::objectLoaded(CSceneObject* object)
+{
+	if (!object)
+		return;
+	// Created may remove the object it runs on.
+	object->grab();
+	Engine.addSceneObject(object);
+	Engine.runCreated(object);
+	CSceneObject::syncFromBody(object);
+	object->drop();
 }
 
 CSceneObject* CEngineNetHost::getPlayerObject()

@@ -1,17 +1,20 @@
 #pragma once
 
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
+#include "world/IWorldHost.h"
 
 namespace orv {
 
 class CGameEngine;
 
-//! The engine as the packet handlers see it.
-class CEngineNetHost : public INetParseHost
+//! The engine as the parts that build the world from outside see it: the packet handlers its
+//! connection and its world, the level loader its world.
+class CEngineNetHost : public IConnectionHost, public IWorldHost
 {
 public:
 	explicit CEngineNetHost(CGameEngine& engine) : Engine(engine) {}
 
+	// The connection.
 	irr::IrrlichtDevice* getDevice() override;
 	irr::core::stringc getDownloadRoot() override;
 	CFileTransfers& getFileTransfers() override;
@@ -22,11 +25,16 @@ public:
 	void setOnline(bool online) override;
 	void setGameRunning(bool running) override;
 	void replaceParser(CNetParse* next) override;
+
+	// The world.
+	CObjectManager* getObjects() override;
+	CPhysicsManager* getPhysics() override;
 	script::CScriptManager* getScriptManager() override;
 	script::CScriptModule* getClientModule() override;
 	CAttributeList* getServerAttributes() override;
-	void createSceneObject(irr::u32 id, irr::u8 type, const irr::core::ustring16& className) override;
+	CSceneObject* createSceneObject(irr::u32 id, irr::u8 type, CObjectClass& objectClass) override;
 	bool removeSceneObject(irr::u32 id) override;
+	void objectLoaded(CSceneObject* object) override;
 	void runCreated(CSceneObject* object) override;
 	CSceneObject* getPlayerObject() override;
 	void setPlayerObject(CSceneObject* object) override;

@@ -177,6 +177,8 @@ public:
 	CParserSlot& getParsers() { return Parsers; }
 	CFileTransfers& getFileTransfers() { return FileTransfers; }
 	CServerHoldings& getHoldings() { return Holdings; }
+	//! The world as levels and the server's packets build it.
+	IWorldHost& getWorld() override { return NetHost; }
 	//! What each frame's network step may take on of the received stream (the limits' EL_RECEIVE_*).
 	const net::SReceiveBudget& getReceiveBudget() const { return ReceiveBudget; }
 	//! What the last network step took on.

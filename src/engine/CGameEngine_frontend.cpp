@@ -42,7 +42,7 @@ void CGameEngine::returnToLoginScreen()
 	buildLoginScreen(Device, *LoginReceiver);
 	addShownMessageBox(gui, translated("Error").getText(), translated("Lost connection to the server.").getText(), true,
 		irr::gui::EMBF_OK, nullptr, ELSI_CONNECTION_ERROR);
-	Parsers.replace(new CNetParse_Login(NetHost));
+	Parsers.replace(new CNetParse_Login(NetHost, NetHost));
 	setGameRunning(false);
 	// From here the login screen takes the keys: what is held now is let go
 	// unseen.

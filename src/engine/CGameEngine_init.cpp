@@ -11,7 +11,6 @@
 #include "base/Refusal.h"
 #include "engine/CFileBuffer.h"
 #include "engine/CGameEventReceiver.h"
-#include "engine/LevelCallbacks.h"
 #include "engine/SWindowChoice.h"
 #include "frontend/CFolderArchive.h"
 #include "level/CLevelLoader.h"
@@ -54,12 +53,8 @@ bool CGameEngine::init()
 	CObjectManager::createInstance(Limits);
 	CPhysicsManager::createInstance(Limits);
 
-	// 1. The level loader record, with the engine's callbacks.
-	if (CLevelLoader* levels = CLevelLoader::getInstance())
-	{
-		levels->onObjectLoaded = onObjectLoaded;
-		levels->onClassCreated = onClassCreated;
-	}
+	// 1. The level loader record; each load is handed the engine's world.
+	CLevelLoader::getInstance();
 
 	// 2-3. A window-less device, only to reach the file system.
 	if (!createFileSystemDevice())

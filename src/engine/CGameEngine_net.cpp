@@ -16,7 +16,7 @@ namespace orv {
 void CGameEngine::initNetwork()
 {
 	// 13. The login phase comes first.
-	Parsers.replace(new CNetParse_Login(NetHost));
+	Parsers.replace(new CNetParse_Login(NetHost, NetHost));
 
 	// 14. One TCP client socket for the whole run; it connects from the login screen.
 	Socket = new net::CSocket(Limits);
@@ -104,7 +104,7 @@ void CGameEngine::sendLogin(const irr::core::stringw& userName, const irr::core:
 	Holdings.clear();
 	// A new server says again what it had refused.
 	forgetRefusals();
-	Parsers.replace(new CNetParse_Login(NetHost));
+	Parsers.replace(new CNetParse_Login(NetHost, NetHost));
 	net::sendLogin(SendQueue, IncomingCipher, userName, password);
 }
 

@@ -12,7 +12,6 @@
 #include "level/LevelShapes.h"
 #include "scene/ContentPath.h"
 #include "scene/picture/ImageSizeGuard.h"
-#include "world/CPhysicsManager.h"
 #include "world/CTiledSceneObject.h"
 #include "world/PhysicsGuard.h"
 
@@ -420,7 +419,8 @@ SBlockingShapes mergeBlockingTiles(u32 width, u32 height, std::vector<u8> cells)
 }
 
 void buildBlockingTiles(
-	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes)
+	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, f32 pixelsPerUnit,
+	size_t maxFileBytes)
 {
 	const std::vector<u8>& tiles = object.getTiles();
 	const u32 width = object.getColumns();
@@ -430,8 +430,7 @@ void buildBlockingTiles(
 	// Shapes are measured in tiles of this size: without one they would have none.
 	if (object.getTileWidth() == 0 || object.getTileHeight() == 0)
 		return reportRefusal("xml", "Error loading blocking_tiles: The tile size has a value of 0.");
-	CPhysicsManager* physics = CPhysicsManager::getInstance();
-	if (!physics || physics->getPixelsPerUnit() == 0)
+	if (pixelsPerUnit == 0)
 		return reportRefusal("xml", "Error loading blocking_tiles: Pixels per unit is 0.");
 	if (!object.getBody())
 		return;
@@ -445,7 +444,6 @@ void buildBlockingTiles(
 		cells[i] = blocking[tiles[2 * i] * 256u + tiles[2 * i + 1]] ? CELL_BLOCKING : CELL_OPEN;
 	const SBlockingShapes shapes = mergeBlockingTiles(width, height, std::move(cells));
 
-	const f32 pixelsPerUnit = physics->getPixelsPerUnit();
 	STilePlacement place;
 	place.tileX = static_cast<f32>(object.getTileWidth()) / pixelsPerUnit;
 	place.tileY = static_cast<f32>(object.getTileHeight()) / pixelsPerUnit;

@@ -62,12 +62,13 @@ struct SBlockingShapes
 SBlockingShapes mergeBlockingTiles(irr::u32 width, irr::u32 height, std::vector<irr::u8> cells);
 
 //! Gives the tiled object's body the fixtures of the blocking-tiles file for
-//! its map, a tile measuring its tile size over the pixels per unit, the map
-//! centred on the body. A file that does not open, is empty or holds more
-//! than `maxFileBytes` (EL_BLOCKING_TILES_FILE_BYTES) adds nothing; tile
-//! bytes that are not two for each cell, a tile size of 0 or pixels per unit
-//! of 0 are refused with a warning on "xml".
-void buildBlockingTiles(
-	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes);
+//! its map, a tile measuring its tile size over the physics world's pixels
+//! per unit, the map centred on the body. A file that does not open, is
+//! empty or holds more than `maxFileBytes` (EL_BLOCKING_TILES_FILE_BYTES)
+//! adds nothing; tile bytes that are not two for each cell, a tile size of 0
+//! or pixels per unit of 0 (a world without physics) are refused with a
+//! warning on "xml".
+void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path,
+	irr::f32 pixelsPerUnit, size_t maxFileBytes);
 
 } // namespace orv

@@ -57,9 +57,10 @@ irr::u32 CLevelLoader::now() const
 	return device && device->getTimer() ? device->getTimer()->getRealTime() : 0;
 }
 
-void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::ustring16& path)
+void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, IWorldHost& world, const irr::core::ustring16& path)
 {
 	device = levelDevice;
+	World = &world;
 	if (!device || !device->getFileSystem())
 		return;
 	const irr::u32 start = now();
@@ -189,7 +190,7 @@ bool CLevelLoader::readLevel(Reader& reader, const std::string& name)
 			const char* included = attributeText(reader, "file");
 			// Relative to the working directory, like every content path.
 			if (included[0] != 0)
-				loadLevel(device, irr::core::ustring16(included));
+				loadLevel(device, world, irr::core::ustring16(included));
 		}
 	}
 	// A text level or any other file reads as XML without an element: it

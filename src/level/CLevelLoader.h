@@ -2,8 +2,8 @@
 
 // Levels: XML files with the root "orvlevel" that list scene objects with
 // their attributes, tile maps, scripts and collision shapes. The loader reads
-// a file in one flat pass and hands every finished object to the engine
-// through its object-loaded callback.
+// a file in one flat pass, makes its classes and objects in the world it is
+// handed and gives every finished object back to that world.
 
 #include <initializer_list>
 #include <set>
@@ -28,8 +28,8 @@ class IrrlichtDevice;
 namespace orv {
 
 class CSceneObject;
-class CObjectClass;
 class CTiledSceneObject;
+class IWorldHost;
 namespace script {
 class CScriptModule;
 }
@@ -39,29 +39,22 @@ class CScriptModule;
 class CLevelLoader
 {
 public:
-	typedef void (*ObjectLoadedCallback)(CSceneObject* object);
-	typedef void (*ClassCreatedCallback)(CObjectClass* objectClass);
-
 	//! A loader within the limits: how deep and how much one load reads
 	//! (EL_LEVEL_NESTING, EL_LEVEL_INCLUDES, EL_LEVEL_BYTES_PER_LOAD), the
 	//! sizes of maps and tiles, the files it reads and the names it warns of.
 	explicit CLevelLoader(const SClientLimits& limits = SClientLimits());
 
-	//! Both may be null: a loader made outside the engine's start-up has none.
-	//! Called for each object at its end tag (after its children), to put it
-	//! into the scene.
-	ObjectLoadedCallback onObjectLoaded = nullptr;
-	//! Called for each class a level names that did not exist; the class was
-	//! made without scripts.
-	ClassCreatedCallback onClassCreated = nullptr;
 	//! Set by each load: its file system, timer and logger. Not owned.
 	irr::IrrlichtDevice* device = nullptr;
 
-	//! Reads the level file (a content path) and makes its objects, an
-	//! "include" reading the named level at that point. A file that does not
-	//! open, or one already being read, or one past the bounds of one load,
-	//! makes nothing; a file that stops early keeps what it made.
-	void loadLevel(irr::IrrlichtDevice* levelDevice, const irr::core::ustring16& path);
+	//! Reads the level file (a content path) and makes its classes and
+	//! objects in the world, an "include" reading the named level at that
+	//! point. A class the level names for the first time is made with the
+	//! world's script host; each object is given to the world at its end tag
+	//! (after its children), to join the scene. A file that does not open,
+	//! or one already being read, or one past the bounds of one load, makes
+	//! nothing; a file that stops early keeps what it made.
+	void loadLevel(irr::IrrlichtDevice* levelDevice, IWorldHost& world, const irr::core::ustring16& path);
 
 	//! The record, made on first use.
 	static CLevelLoader* getInstance();
@@ -129,6 +122,8 @@ private:
 	irr::u32 now() const;
 
 	const SClientLimits Limits;
+	//! Set by each load, as the device is.
+	IWorldHost* World = nullptr;
 	std::vector<SOpenLevel> Reading;
 	//! Of the load that began with an empty stack: files and bytes read
 	//! inside it so far, and whether each bound has been said; once the

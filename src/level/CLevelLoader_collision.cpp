@@ -11,8 +11,10 @@
 #include "level/LevelShapes.h"
 #include "base/XmlNodes.h"
 #include "level/LevelVector.h"
+#include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
 #include "world/CTiledSceneObject.h"
+#include "world/IWorldHost.h"
 #include "world/PhysicsGuard.h"
 
 using irr::f32;
@@ -138,8 +140,9 @@ void CLevelLoader::loadBlockingTiles(Reader& reader, CSceneObject& object)
 		return reportRefusal("xml", "Error loading blocking_tiles: Scene object has no tile data.");
 	if (tiled.getColumns() == 0 || tiled.getRows() == 0)
 		return reportRefusal("xml", "Error loading blocking_tiles: Tile dimension has a value of 0.");
+	CPhysicsManager* physics = World->getPhysics();
 	buildBlockingTiles(tiled, device->getFileSystem(), irr::core::ustring16(attributeText(reader, "file")),
-		Limits.size(EL_BLOCKING_TILES_FILE_BYTES));
+		physics ? physics->getPixelsPerUnit() : 0.0f, Limits.size(EL_BLOCKING_TILES_FILE_BYTES));
 }
 
 } // namespace orv

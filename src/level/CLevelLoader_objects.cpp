@@ -19,6 +19,7 @@
 #include "world/CSceneObject.h"
 #include "world/CTiledSceneObject.h"
 #include "world/EngineAttributes.h"
+#include "world/IWorldHost.h"
 
 using irr::s32;
 using irr::u32;
@@ -127,17 +128,12 @@ void CLevelLoader::loadObject(Reader& reader)
 	const bool empty = reader.isEmptyElement();
 	const ustring16 className(classText);
 
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World->getObjects();
 	CSceneObject* object = nullptr;
 	if (objects)
 	{
-		if (!objects->findObjectClass(className))
-		{
-			// Made without scripts: the engine's callback binds it.
-			CObjectClass* made = objects->getObjectClass(nullptr, className);
-			if (made && onClassCreated)
-				onClassCreated(made);
-		}
+		// A class named for the first time is made here, with the world's script host.
+		objects->getObjectClass(World->getScriptManager(), className);
 		const u32 id = objects->getNextFreeId();
 		if (id != 0)
 			object = objects->createSceneObject(id, objectTypeOf(typeText.c_str()), className);
@@ -148,8 +144,8 @@ void CLevelLoader::loadObject(Reader& reader)
 		CHeldObject held(object);
 		// An object written as an empty element joins the scene like any other.
 		const bool complete = empty || loadSceneObject(reader, *object);
-		if (complete && onObjectLoaded)
-			onObjectLoaded(object);
+		if (complete)
+			World->objectLoaded(object);
 	}
 	else
 	{

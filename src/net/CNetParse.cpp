@@ -5,13 +5,14 @@
 #include "net/CFileTransfers.h"
 #include "net/intake/CServerHoldings.h"
 #include "net/intake/DownloadName.h"
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
 #include "net/intake/ReceiveWork.h"
 #include "net/intake/ServerBounds.h"
 #include "platform/ThreadCpuClock.h"
 #include "script/CScriptModule.h"
 #include "world/CAttributeList.h"
 #include "world/CObjectManager.h"
+#include "world/IWorldHost.h"
 #include "world/SAttribute.h"
 
 #include <IGUIEnvironment.h>
@@ -26,7 +27,7 @@ namespace orv {
 
 void CNetParse::log(const char* channel, const std::string& message, irr::ELOG_LEVEL level)
 {
-	irr::IrrlichtDevice* device = Host.getDevice();
+	irr::IrrlichtDevice* device = Connection.getDevice();
 	logLine(device ? device->getLogger() : nullptr, channel, message.c_str(), level);
 }
 
@@ -41,7 +42,7 @@ void CNetParse::loadServerCode(script::CScriptModule& module, const irr::core::u
 	const std::chrono::nanoseconds start = platform::threadCpuTime();
 	module.load(code, scriptSection());
 	const std::chrono::nanoseconds spent = platform::threadCpuTime() - start;
-	Host.getHoldings().addWork(net::buildOverrunWork(spent, bytes));
+	Connection.getHoldings().addWork(net::buildOverrunWork(spent, bytes));
 }
 
 const CNetParse::Handler CNetParse::Handlers[CNetParse::HandlerCount] = {
@@ -109,7 +110,7 @@ std::size_t CNetParse::restTextBytes(const net::packet& packet)
 
 const net::CServerBounds& CNetParse::bounds()
 {
-	return Host.getHoldings().getBounds();
+	return Connection.getHoldings().getBounds();
 }
 
 std::string CNetParse::printable(const std::string& name)
@@ -140,9 +141,9 @@ bool CNetParse::admitValue(const SAttribute& attribute, const net::packet& packe
 	// Held as UTF-16: at most two bytes for each byte on the wire.
 	const std::size_t before = CServerHoldings::textBytes(attribute);
 	const std::size_t after = 2 * bytes;
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World.getObjects();
 	return after <= before || !objects ||
-		Host.getHoldings().admit(EL_SERVER_TEXTS_BYTES, *objects, after - before, subject);
+		Connection.getHoldings().admit(EL_SERVER_TEXTS_BYTES, *objects, after - before, subject);
 }
 
 bool CNetParse::admitAnotherValue(std::size_t values, const char* what, irr::u32 objectId)
@@ -155,7 +156,7 @@ bool CNetParse::admitAnotherValue(std::size_t values, const char* what, irr::u32
 
 void CNetParse::chargeSearch(const CAttributeList& attributes, const irr::core::ustring16& name)
 {
-	Host.getHoldings().addWork(net::searchWork(attributes.size(), 2 * name.size_raw()));
+	Connection.getHoldings().addWork(net::searchWork(attributes.size(), 2 * name.size_raw()));
 }
 
 bool CNetParse::admitCode(std::size_t bytes, std::size_t held, const std::string& subject)
@@ -163,9 +164,16 @@ bool CNetParse::admitCode(std::size_t bytes, std::size_t held, const std::string
 	// The one bound of a module's code, which the compiler holds to as well.
 	if (!bounds().admit(EL_SCRIPT_SOURCE_BYTES, 0, bytes, subject))
 		return false;
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World.getObjects();
 	return bytes <= held || !objects ||
-		Host.getHoldings().admit(EL_SERVER_SCRIPTS_BYTES, *objects, bytes - held, subject);
+		Connection.getHoldings().admit(EL_SERVER_SCRIPTS_BYTES, *objects, bytes - held, subject);
+}
+
+CSceneObject* CNetParse::readObject(net::packet& packet)
+{
+	const irr::u32 id = packet.readU32();
+	CObjectManager* objects = World.getObjects();
+	return objects ? objects->getSceneObject(id) : nullptr;
 }
 
 bool CNetParse::parse(net::packet& packet)
@@ -179,14 +187,14 @@ bool CNetParse::parse(net::packet& packet)
 bool CNetParse::onServerError(net::packet& packet)
 {
 	// Only the head of the text is shown, so only the head is decoded; the text ends at a NUL.
-	net::CServerErrorBoxes& boxes = Host.getHoldings().getErrorBoxes();
+	net::CServerErrorBoxes& boxes = Connection.getHoldings().getErrorBoxes();
 	const irr::u32 read = std::min(packet.getBytesLeft(), boxes.getReadBytes());
 	const irr::u8* head = packet.getData() + packet.getReadPosition();
 	const bool ended = std::memchr(head, 0, read) != nullptr;
 	const bool more = !ended && read < packet.getBytesLeft() && head[read] != 0;
 	const irr::core::ustring16 text = packet.readChars(read);
 	packet.setReadPosition(packet.getSize());
-	irr::IrrlichtDevice* device = Host.getDevice();
+	irr::IrrlichtDevice* device = Connection.getDevice();
 	if (device && device->getGUIEnvironment())
 		boxes.show(device->getGUIEnvironment(), text, more);
 	return true;
@@ -197,8 +205,8 @@ bool CNetParse::onFileStart(net::packet& packet)
 	const irr::u16 id = packet.readU16();
 	const irr::u8 kind = packet.readU8();
 	const std::string name = readRest(packet).toUTF8_std();
-	CFileTransfers& transfers = Host.getFileTransfers();
-	const EFileTransferResult result = transfers.start(id, kind, name, Host.getDownloadRoot().c_str());
+	CFileTransfers& transfers = Connection.getFileTransfers();
+	const EFileTransferResult result = transfers.start(id, kind, name, Connection.getDownloadRoot().c_str());
 	if (result == EFTR_BAD_KIND)
 		reportRefusalOnce("net", "net: file kinds",
 			"Refused file transfer " + std::to_string(id) + ": kind " + std::to_string(kind) +
@@ -216,7 +224,7 @@ bool CNetParse::onFileData(net::packet& packet)
 {
 	const irr::u16 id = packet.readU16();
 	const net::packet bytes = packet.readPacket(packet.getBytesLeft());
-	CFileTransfers& transfers = Host.getFileTransfers();
+	CFileTransfers& transfers = Connection.getFileTransfers();
 	const EFileTransferResult result = transfers.append(id, bytes.getData(), bytes.getSize());
 	if (result == EFTR_TOO_LARGE || result == EFTR_ALL_TOO_LARGE || result == EFTR_DISK_FULL)
 		refuseTransfer("Dropped", id, result, transfers.getLimits());
@@ -226,10 +234,10 @@ bool CNetParse::onFileData(net::packet& packet)
 bool CNetParse::onFileEnd(net::packet& packet)
 {
 	const irr::u16 id = packet.readU16();
-	CFileTransfers& transfers = Host.getFileTransfers();
+	CFileTransfers& transfers = Connection.getFileTransfers();
 	const std::string path = transfers.getPath(id);
 	// Its bytes are written over the passes that follow, which weigh them (CFrameDispatcher).
-	irr::IrrlichtDevice* device = Host.getDevice();
+	irr::IrrlichtDevice* device = Connection.getDevice();
 	const EFileTransferResult result = transfers.finish(id, device ? device->getFileSystem() : nullptr);
 	if (result == EFTR_WRITE_FAILED)
 		log("net", "Could not write the downloaded file " + printable(path) + ".", irr::ELL_ERROR);

@@ -9,14 +9,18 @@
 #include <cstddef>
 #include <string>
 
+class b2Body;
+class b2Shape;
+
 namespace orv {
 
-class INetParseHost;
+class IConnectionHost;
+class IWorldHost;
 namespace net {
 class CServerBounds;
 }
 class CAttributeList;
-class CObjectManager;
+class CSceneObject;
 struct SAttribute;
 namespace script {
 class CScriptModule;
@@ -25,7 +29,8 @@ class CScriptModule;
 //! Hands every packet from the server to the handler of its 16-bit id.
 /** The login-phase and game-phase parsers derive from it and override single handlers; the table of
     handlers is shared and reaches every handler through the virtual table, so an override is what a
-    dispatched id runs. Every handler returns true whatever it found. */
+    dispatched id runs. Every handler returns true whatever it found. The handlers act on the
+    connection and on the world they are handed, and reach nothing else. */
 class CNetParse
 {
 public:
@@ -34,7 +39,7 @@ public:
 	//! Ids 0 to 18 have a handler; larger ids are refused.
 	static const irr::u16 HandlerCount = net::ESPI_COUNT;
 
-	explicit CNetParse(INetParseHost& host) : Host(host) {}
+	CNetParse(IConnectionHost& connection, IWorldHost& world) : Connection(connection), World(world) {}
 	virtual ~CNetParse() = default;
 
 	CNetParse(const CNetParse&) = delete;
@@ -115,11 +120,20 @@ protected:
 	//! One line on the device's logger: the channel word as its text, the message as its hint.
 	void log(const char* channel, const std::string& message, irr::ELOG_LEVEL level = irr::ELL_INFORMATION);
 
-	INetParseHost& Host;
+	//! The object the packet's leading id names; null for id 0 and for ids without an object.
+	CSceneObject* readObject(net::packet& packet);
+
+	IConnectionHost& Connection;
+	IWorldHost& World;
 
 private:
-	//! An object the server asked for, within the bounds of what objects hold.
-	void makeObject(CObjectManager& objects, irr::u32 id, irr::u8 type, const irr::core::ustring16& className);
+	//! Whether a shape may join the body: within the bounds of one object's shapes, of the world's
+	//! and of the shapes of others where it lies. Refused with its line otherwise.
+	bool admitShape(const b2Body& body, const b2Shape& shape, const std::string& subject);
+
+	//! Makes the object the server asked for, in one step: its class looked up once, the object
+	//! admitted against the bounds of what objects hold, made and counted.
+	void makeObject(irr::u32 id, irr::u8 type, const irr::core::ustring16& className);
 
 	static const Handler Handlers[HandlerCount];
 };

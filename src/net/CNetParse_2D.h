@@ -8,7 +8,7 @@ namespace orv {
 class CNetParse_2D : public CNetParse
 {
 public:
-	explicit CNetParse_2D(INetParseHost& host) : CNetParse(host) {}
+	CNetParse_2D(IConnectionHost& connection, IWorldHost& world) : CNetParse(connection, world) {}
 
 	irr::core::ustring16 getName() const override { return irr::core::ustring16("2D"); }
 

@@ -1,7 +1,7 @@
 #include "net/CNetParse_Login.h"
 
 #include "net/CNetParse_2D.h"
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
 
 #include <IGUIEnvironment.h>
 #include <ILogger.h>
@@ -10,7 +10,7 @@ namespace orv {
 
 bool CNetParse_Login::onServerError(net::packet& packet)
 {
-	Host.closeConnection();
+	Connection.closeConnection();
 	return CNetParse::onServerError(packet);
 }
 
@@ -20,15 +20,15 @@ bool CNetParse_Login::onSwitchParser(net::packet& packet)
 	if (mode == getName() || !(mode == irr::core::ustring16("2D")))
 		return true;
 
-	irr::IrrlichtDevice* device = Host.getDevice();
+	irr::IrrlichtDevice* device = Connection.getDevice();
 	if (device && device->getLogger())
 		device->getLogger()->log("net", "Switching parser to 2D mode.", irr::ELL_INFORMATION);
-	Host.leaveLoginScreen();
-	Host.installPlayReceiver();
-	Host.setOnline(true);
+	Connection.leaveLoginScreen();
+	Connection.installPlayReceiver();
+	Connection.setOnline(true);
 	// The host keeps this parser alive until the handler returned; nothing of it is touched after.
-	Host.replaceParser(new CNetParse_2D(Host));
-	Host.setGameRunning(true);
+	Connection.replaceParser(new CNetParse_2D(Connection, World));
+	Connection.setGameRunning(true);
 	return true;
 }
 

@@ -9,7 +9,7 @@ namespace orv {
 class CNetParse_Login : public CNetParse
 {
 public:
-	explicit CNetParse_Login(INetParseHost& host) : CNetParse(host) {}
+	CNetParse_Login(IConnectionHost& connection, IWorldHost& world) : CNetParse(connection, world) {}
 
 	irr::core::ustring16 getName() const override { return irr::core::ustring16("Login"); }
 

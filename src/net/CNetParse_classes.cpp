@@ -5,12 +5,13 @@
 #include "net/intake/ReceiveWork.h"
 
 #include "net/intake/CServerHoldings.h"
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
 #include "net/intake/ServerBounds.h"
 #include "script/CScriptModule.h"
 #include "world/CAttributeList.h"
 #include "world/CObjectClass.h"
 #include "world/CObjectManager.h"
+#include "world/IWorldHost.h"
 
 #include <string>
 
@@ -27,12 +28,12 @@ std::string codeOf(const std::string& owner, std::size_t bytes)
 
 bool CNetParse::onMainScript(net::packet& packet)
 {
-	CServerHoldings& holdings = Host.getHoldings();
+	CServerHoldings& holdings = Connection.getHoldings();
 	const std::size_t bytes = restTextBytes(packet);
 	if (!admitCode(bytes, holdings.clientCode(), codeOf("the client", bytes)))
 		return true;
 	const irr::core::ustring16 code = readRest(packet);
-	if (script::CScriptModule* module = Host.getClientModule())
+	if (script::CScriptModule* module = World.getClientModule())
 	{
 		loadServerCode(*module, code, bytes);
 		holdings.clientCodeLoaded(bytes);
@@ -45,12 +46,12 @@ bool CNetParse::onAddClass(net::packet& packet)
 	if (!admitName(packet, "class name"))
 		return true;
 	const irr::core::ustring16 name = readRest(packet);
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World.getObjects();
 	if (objects && !objects->findObjectClass(name) &&
 		!bounds().admit(EL_SERVER_CLASSES, objects->getObjectClasses().size(), 1, "class " + name.toUTF8_std()))
 		return true;
 	if (objects)
-		objects->getObjectClass(Host.getScriptManager(), name);
+		objects->getObjectClass(World.getScriptManager(), name);
 	log("class", "Adding class: " + name.toUTF8_std());
 	return true;
 }
@@ -64,7 +65,7 @@ bool CNetParse::onAddClassAttribute(net::packet& packet)
 		return true;
 	const irr::core::ustring16 name = readRest(packet);
 
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World.getObjects();
 	CObjectClass* objectClass = objects ? objects->findObjectClass(className) : nullptr;
 	if (!objectClass)
 		return true;
@@ -91,11 +92,11 @@ bool CNetParse::onClassScript(net::packet& packet)
 	const irr::u8 length = packet.readU8();
 	const irr::core::ustring16 className = packet.readChars(length);
 
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World.getObjects();
 	CObjectClass* objectClass = objects ? objects->findObjectClass(className) : nullptr;
 	if (!objectClass || !objectClass->getModule())
 		return true;
-	CServerHoldings& holdings = Host.getHoldings();
+	CServerHoldings& holdings = Connection.getHoldings();
 	const std::size_t bytes = restTextBytes(packet);
 	if (!admitCode(bytes, holdings.classCode(*objectClass), codeOf("class " + className.toUTF8_std(), bytes)))
 		return true;
@@ -111,7 +112,7 @@ bool CNetParse::onAddServerAttribute(net::packet& packet)
 		return true;
 	const irr::core::ustring16 name = readRest(packet);
 
-	CAttributeList* attributes = Host.getServerAttributes();
+	CAttributeList* attributes = World.getServerAttributes();
 	if (!attributes)
 		return true;
 	const bool full = attributes->size() >= bounds()[EL_SERVER_ATTRIBUTES];
@@ -129,7 +130,7 @@ bool CNetParse::onAddServerAttribute(net::packet& packet)
 
 bool CNetParse::onChangeServerProperty(net::packet& packet)
 {
-	CAttributeList* attributes = Host.getServerAttributes();
+	CAttributeList* attributes = World.getServerAttributes();
 	if (!attributes)
 		return true;
 	// A lone byte is no id: read as one it would give id 0 and leave the byte to be read as a value.
@@ -147,13 +148,13 @@ bool CNetParse::onChangeServerProperty(net::packet& packet)
 			break;
 		const std::size_t before = CServerHoldings::textBytes(*attribute);
 		attribute->readValue(packet);
-		Host.getHoldings().serverTextChanged(before, CServerHoldings::textBytes(*attribute));
+		Connection.getHoldings().serverTextChanged(before, CServerHoldings::textBytes(*attribute));
 		log("attributes",
 			"Changing server prop " + attribute->name.toUTF8_std() + "(" + std::to_string(id) + "): type (" +
 				std::to_string(static_cast<irr::u32>(attribute->type)) + ")");
 		nameBytes += attribute->name.size_raw();
 	}
-	Host.getHoldings().addWork(net::loggedValuesWork(values, nameBytes));
+	Connection.getHoldings().addWork(net::loggedValuesWork(values, nameBytes));
 	return true;
 }
 

@@ -5,13 +5,14 @@
 #include "net/CNetParse.h"
 
 #include "net/intake/CServerHoldings.h"
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
 #include "net/intake/ServerBounds.h"
 #include "net/intake/ReceiveWork.h"
 #include "script/CScriptModule.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
+#include "world/IWorldHost.h"
 #include "world/PhysicsGuard.h"
 #include "world/ShapeBounds.h"
 
@@ -30,14 +31,6 @@ enum EShapeKind : irr::u8
 	ESK_BOX = 1,
 	ESK_POLYGON = 2
 };
-
-//! The object the packet's leading id names; null for id 0 and for ids without an object.
-CSceneObject* readObject(net::packet& packet)
-{
-	const irr::u32 id = packet.readU32();
-	CObjectManager* objects = CObjectManager::getInstance();
-	return objects ? objects->getSceneObject(id) : nullptr;
-}
 
 //! Points of a polygon up to the end of the packet. Box2D hulls no more than its polygon limit, so
 //! reading stops there; a coordinate cut short ends the list, and a lone x still makes (x, 0).
@@ -58,6 +51,46 @@ std::vector<b2Vec2> readPoints(net::packet& packet)
 	return points;
 }
 
+//! A shape a packet describes, fitted for Box2D.
+struct SReadShape
+{
+	b2CircleShape circle;
+	b2PolygonShape polygon;
+	const b2Shape* shape = nullptr;
+	EShapeFit fit = ESF_REFUSED;
+};
+
+//! Reads the shape of that kind; false for a kind there is none of, or a polygon without points.
+bool readShape(irr::u8 kind, net::packet& packet, SReadShape& read)
+{
+	switch (kind)
+	{
+	case ESK_CIRCLE:
+		read.fit = fitCircle(read.circle, packet.readFloat(), b2Vec2(0.0f, 0.0f));
+		read.shape = &read.circle;
+		return true;
+	case ESK_BOX:
+	{
+		const irr::f32 halfWidth = packet.readFloat();
+		const irr::f32 halfHeight = packet.readFloat();
+		read.fit = fitBox(read.polygon, halfWidth, halfHeight, b2Vec2(0.0f, 0.0f), 0.0f);
+		read.shape = &read.polygon;
+		return true;
+	}
+	case ESK_POLYGON:
+	{
+		const std::vector<b2Vec2> points = readPoints(packet);
+		if (points.empty())
+			return false;
+		read.fit = fitPolygon(read.polygon, points.data(), static_cast<irr::u32>(points.size()));
+		read.shape = &read.polygon;
+		return true;
+	}
+	default:
+		return false;
+	}
+}
+
 } // namespace
 
 bool CNetParse::onAddObject(net::packet& packet)
@@ -71,32 +104,33 @@ bool CNetParse::onAddObject(net::packet& packet)
 	if (type >= ESOT_COUNT)
 		return true;
 
-	// A second object under a taken id would put the one object into the scene twice.
-	CObjectManager* objects = CObjectManager::getInstance();
-	if (objects && !objects->getSceneObject(id))
-		makeObject(*objects, id, type, className);
+	makeObject(id, type, className);
 	log("object",
 		"Adding type " + std::to_string(type) + " object (" + std::to_string(id) +
 			") of class: " + className.toUTF8_std());
 	return true;
 }
 
-void CNetParse::makeObject(CObjectManager& objects, irr::u32 id, irr::u8 type, const irr::core::ustring16& className)
+void CNetParse::makeObject(irr::u32 id, irr::u8 type, const irr::core::ustring16& className)
 {
-	// The manager's own reading of a class name: none means "blank"; an unknown one makes nothing.
-	const CObjectClass* objectClass = objects.findObjectClass(className.empty() ? "blank" : className);
-	if (!objectClass || id == 0)
+	CObjectManager* objects = World.getObjects();
+	// A second object under a taken id would put the one object into the scene twice.
+	if (!objects || id == 0 || objects->getSceneObject(id))
+		return;
+	// The world's own reading of a class name: none means its default class; an unknown one makes
+	// nothing.
+	CObjectClass* objectClass = objects->findClassOfObject(className);
+	if (!objectClass)
 		return;
 	const std::string subject = "object (" + std::to_string(id) + ")";
-	if (!bounds().admit(EL_SERVER_OBJECTS, objects.getSceneObjects().size(), 1, subject))
+	if (!bounds().admit(EL_SERVER_OBJECTS, objects->getSceneObjects().size(), 1, subject))
 		return;
-	CServerHoldings& holdings = Host.getHoldings();
+	CServerHoldings& holdings = Connection.getHoldings();
 	const std::size_t attributeBytes = holdings.classAttributeBytes(*objectClass);
-	if (!holdings.admit(EL_SERVER_OBJECT_ATTRIBUTE_BYTES, objects, attributeBytes,
+	if (!holdings.admit(EL_SERVER_OBJECT_ATTRIBUTE_BYTES, *objects, attributeBytes,
 			subject + " of class " + objectClass->getName().toUTF8_std()))
 		return;
-	Host.createSceneObject(id, type, className);
-	if (const CSceneObject* made = objects.getSceneObject(id))
+	if (const CSceneObject* made = World.createSceneObject(id, type, *objectClass))
 	{
 		holdings.objectMade(*made, attributeBytes);
 		holdings.addWork(net::copyWork(attributeBytes));
@@ -107,15 +141,15 @@ bool CNetParse::onDeleteObject(net::packet& packet)
 {
 	const irr::u32 id = packet.readU32();
 	// The engine's pointer to the player holds no reference: it must not outlive the object.
-	CSceneObject* player = Host.getPlayerObject();
+	CSceneObject* player = World.getPlayerObject();
 	if (player && player->getId() == id)
-		Host.setPlayerObject(nullptr);
-	CObjectManager* objects = CObjectManager::getInstance();
+		World.setPlayerObject(nullptr);
+	CObjectManager* objects = World.getObjects();
 	const std::size_t present = objects ? objects->getSceneObjects().size() : 0;
-	const bool removed = Host.removeSceneObject(id);
-	Host.getHoldings().objectDeleted(id);
+	const bool removed = World.removeSceneObject(id);
+	Connection.getHoldings().objectDeleted(id);
 	if (removed)
-		Host.getHoldings().addWork(net::nodeRemovalWork(present));
+		Connection.getHoldings().addWork(net::nodeRemovalWork(present));
 	log("object", "Deleting object (" + std::to_string(id) + ")" + (removed ? "" : " - Failure, invalid ID."));
 	return true;
 }
@@ -141,13 +175,13 @@ bool CNetParse::onChangeObjectAttribute(net::packet& packet)
 			break;
 		const std::size_t before = CServerHoldings::textBytes(*attribute);
 		attribute->readValue(packet);
-		Host.getHoldings().objectTextChanged(*object, before, CServerHoldings::textBytes(*attribute));
+		Connection.getHoldings().objectTextChanged(*object, before, CServerHoldings::textBytes(*attribute));
 		log("attributes",
 			"Changing object (" + std::to_string(object->getId()) + ") attribute " + attribute->name.toUTF8_std() +
 				" (" + std::to_string(id) + "): type (" + std::to_string(static_cast<irr::u32>(attribute->type)) + ")");
 		nameBytes += attribute->name.size_raw();
 	}
-	Host.getHoldings().addWork(net::loggedValuesWork(values, nameBytes));
+	Connection.getHoldings().addWork(net::loggedValuesWork(values, nameBytes));
 	return true;
 }
 
@@ -170,7 +204,7 @@ bool CNetParse::onSyncObject(net::packet& packet)
 			break;
 		const std::size_t before = CServerHoldings::textBytes(*attribute);
 		attribute->readValue(packet);
-		Host.getHoldings().objectTextChanged(*object, before, CServerHoldings::textBytes(*attribute));
+		Connection.getHoldings().objectTextChanged(*object, before, CServerHoldings::textBytes(*attribute));
 		if (onChange)
 			onChange(id, packet);
 	}
@@ -186,11 +220,11 @@ bool CNetParse::onObjectScript(net::packet& packet)
 	const std::size_t bytes = restTextBytes(packet);
 	if (bytes == 0 || !object->getModule())
 		return true;
-	CServerHoldings& holdings = Host.getHoldings();
+	CServerHoldings& holdings = Connection.getHoldings();
 	const std::string subject = "script code of " + std::to_string(bytes) + " bytes for object (" +
 		std::to_string(object->getId()) + ")";
 	const std::size_t held = holdings.objectCode(*object);
-	CObjectManager* objects = CObjectManager::getInstance();
+	CObjectManager* objects = World.getObjects();
 	if ((held == 0 && objects && !holdings.admit(EL_SERVER_OBJECT_SCRIPTS, *objects, 1, subject)) ||
 		!admitCode(bytes, held, subject))
 		return true;
@@ -201,7 +235,7 @@ bool CNetParse::onObjectScript(net::packet& packet)
 	object->grab();
 	loadServerCode(*object->getModule(), code, bytes);
 	holdings.objectCodeLoaded(*object, bytes);
-	Host.runCreated(object);
+	World.runCreated(object);
 	object->drop();
 	return true;
 }
@@ -209,7 +243,7 @@ bool CNetParse::onObjectScript(net::packet& packet)
 bool CNetParse::onSetPlayer(net::packet& packet)
 {
 	if (CSceneObject* object = readObject(packet))
-		Host.setPlayerObject(object);
+		World.setPlayerObject(object);
 	return true;
 }
 
@@ -219,39 +253,10 @@ bool CNetParse::onPhysicsShape(net::packet& packet)
 	if (!object)
 		return true;
 	const irr::u8 kind = packet.readU8();
-
-	b2CircleShape circle;
-	b2PolygonShape polygon;
-	const b2Shape* shape = nullptr;
-	EShapeFit fit = ESF_REFUSED;
-	switch (kind)
-	{
-	case ESK_CIRCLE:
-		fit = fitCircle(circle, packet.readFloat(), b2Vec2(0.0f, 0.0f));
-		shape = &circle;
-		break;
-	case ESK_BOX:
-	{
-		const irr::f32 halfWidth = packet.readFloat();
-		const irr::f32 halfHeight = packet.readFloat();
-		fit = fitBox(polygon, halfWidth, halfHeight, b2Vec2(0.0f, 0.0f), 0.0f);
-		shape = &polygon;
-		break;
-	}
-	case ESK_POLYGON:
-	{
-		const std::vector<b2Vec2> points = readPoints(packet);
-		if (points.empty())
-			return true;
-		fit = fitPolygon(polygon, points.data(), static_cast<irr::u32>(points.size()));
-		shape = &polygon;
-		break;
-	}
-	default:
+	SReadShape read;
+	if (!readShape(kind, packet, read))
 		return true;
-	}
-
-	if (fit == ESF_REFUSED)
+	if (read.fit == ESF_REFUSED)
 	{
 		reportRefusalOnce("object", "net: shape sizes",
 			"Refused collision shape of kind " + std::to_string(kind) + " for object (" +
@@ -259,25 +264,31 @@ bool CNetParse::onPhysicsShape(net::packet& packet)
 		return true;
 	}
 	b2Body* body = object->Physics.getLiveBody();
-	if (!body)
+	CPhysicsManager* physics = World.getPhysics();
+	if (!body || !physics)
 		return true;
 	const std::string subject = "collision shape of kind " + std::to_string(kind) + " for object (" +
 		std::to_string(object->getId()) + ")";
-	const b2World& world = *body->GetWorld();
-	b2AABB box;
-	shape->ComputeAABB(&box, body->GetTransform(), 0);
-	const net::CServerBounds& bounds = this->bounds();
-	const std::size_t stacked = bounds[EL_STACKED_SHAPES];
-	const std::size_t perObject = bounds[EL_SHAPES_PER_OBJECT];
-	if (!bounds.admit(EL_SHAPES_PER_OBJECT, countShapes(*body, perObject + 1), 1, subject) ||
-		!bounds.admit(EL_WORLD_SHAPES, static_cast<std::size_t>(world.GetProxyCount()), 1, subject) ||
-		!bounds.admit(EL_STACKED_SHAPES, countShapesAt(world, box, body, stacked + 1), 0, subject))
+	if (!admitShape(*body, *read.shape, subject))
 		return true;
 	// Box2D's fixture defaults: density 0, friction 0.2, no restitution, not a sensor, category 1.
 	b2FixtureDef def;
-	def.shape = shape;
-	CPhysicsManager::getInstance()->createFixture(body, def);
+	def.shape = read.shape;
+	physics->createFixture(body, def);
 	return true;
+}
+
+bool CNetParse::admitShape(const b2Body& body, const b2Shape& shape, const std::string& subject)
+{
+	const b2World& world = *body.GetWorld();
+	b2AABB box;
+	shape.ComputeAABB(&box, body.GetTransform(), 0);
+	const net::CServerBounds& bounds = this->bounds();
+	const std::size_t stacked = bounds[EL_STACKED_SHAPES];
+	const std::size_t perObject = bounds[EL_SHAPES_PER_OBJECT];
+	return bounds.admit(EL_SHAPES_PER_OBJECT, countShapes(body, perObject + 1), 1, subject) &&
+		bounds.admit(EL_WORLD_SHAPES, static_cast<std::size_t>(world.GetProxyCount()), 1, subject) &&
+		bounds.admit(EL_STACKED_SHAPES, countShapesAt(world, box, &body, stacked + 1), 0, subject);
 }
 
 } // namespace orv

@@ -118,12 +118,20 @@ CObjectClass* CObjectManager::findObjectClass(const ustring16& name) const
 	return found == Classes.end() ? nullptr : found->second.get();
 }
 
+CObjectClass* CObjectManager::findClassOfObject(const ustring16& className) const
+{
+	return findObjectClass(className.empty() ? ustring16(DEFAULT_CLASS_NAME) : className);
+}
+
 CSceneObject* CObjectManager::createSceneObject(u32 id, u32 type, const ustring16& className)
 {
+	CObjectClass* objectClass = findClassOfObject(className);
+	return objectClass ? createSceneObject(id, type, *objectClass) : nullptr;
+}
+
+CSceneObject* CObjectManager::createSceneObject(u32 id, u32 type, CObjectClass& objectClass)
+{
 	if (id == 0)
-		return nullptr;
-	CObjectClass* objectClass = findObjectClass(className.empty() ? ustring16(DEFAULT_CLASS_NAME) : className);
-	if (!objectClass)
 		return nullptr;
 
 	const auto found = Objects.find(id);
@@ -139,10 +147,11 @@ CSceneObject* CObjectManager::createSceneObject(u32 id, u32 type, const ustring1
 		stray->drop();
 	}
 
-	const std::size_t bytes = limitOf(EL_WORLD_OBJECT_BYTES) + attributeCopyBytes(objectClass->getAttributes());
-	if (!takeWorldMemory(*WorldMemory, bytes, [&] { return "an object of class (" + className.toUTF8_std() + ")"; }))
+	const std::size_t bytes = limitOf(EL_WORLD_OBJECT_BYTES) + attributeCopyBytes(objectClass.getAttributes());
+	if (!takeWorldMemory(
+			*WorldMemory, bytes, [&] { return "an object of class (" + objectClass.getName().toUTF8_std() + ")"; }))
 		return nullptr;
-	CSceneObject* object = makeObject(id, type, objectClass);
+	CSceneObject* object = makeObject(id, type, &objectClass);
 	if (!object)
 	{
 		WorldMemory->give(bytes);

@@ -57,13 +57,18 @@ public:
 	CObjectClass* getObjectClass(script::CScriptManager* scriptManager, const irr::core::ustring16& name);
 	//! The class of that name or null; makes nothing.
 	CObjectClass* findObjectClass(const irr::core::ustring16& name) const;
+	//! The class an object named with that class name is of: "" means "blank". Null when it does
+	//! not exist; makes nothing.
+	CObjectClass* findClassOfObject(const irr::core::ustring16& className) const;
 
 	//! Makes and registers an object of the type (1 static, 2 animated, 3
-	//! tiled, anything else plain) and the class ("" means DEFAULT_CLASS_NAME).
-	//! Null for id 0, a class that does not exist, or an object past the
-	//! world's memory. An id that already has an object gives that object
-	//! back unchanged, whatever type and class were asked for.
+	//! tiled, anything else plain) and the class (findClassOfObject's). Null
+	//! for id 0, a class that does not exist, or an object past the world's
+	//! memory. An id that already has an object gives that object back
+	//! unchanged, whatever type and class were asked for.
 	CSceneObject* createSceneObject(irr::u32 id, irr::u32 type, const irr::core::ustring16& className);
+	//! The same with the class looked up already.
+	CSceneObject* createSceneObject(irr::u32 id, irr::u32 type, CObjectClass& objectClass);
 	//! The object of that id or null.
 	CSceneObject* getSceneObject(irr::u32 id) const;
 	//! The id for a new object: one above the largest in use, 1 for none;

@@ -9,6 +9,9 @@
 #include "engine/EngineTeardown.h"
 #include "level/CLevelLoader.h"
 #include "support/engine_fixture.h"
+#include "world/CObjectManager.h"
+#include "world/CPhysicsManager.h"
+#include "world/IWorldHost.h"
 
 using orv::test::CEngineSandbox;
 
@@ -78,8 +81,11 @@ TEST(EngineStart, StartedEngineIsReadyForTheFrameLoop)
 		EXPECT_FALSE(engine.isKeyDown(key)) << key;
 	EXPECT_TRUE(engine.getEventQueue().empty());
 	ASSERT_NE(orv::CLevelLoader::peekInstance(), nullptr);
-	EXPECT_NE(orv::CLevelLoader::peekInstance()->onObjectLoaded, nullptr);
-	EXPECT_NE(orv::CLevelLoader::peekInstance()->onClassCreated, nullptr);
+	// The world levels and the server build: the engine's registry, physics and script host.
+	EXPECT_EQ(engine.getWorld().getObjects(), orv::CObjectManager::getInstance());
+	EXPECT_EQ(engine.getWorld().getPhysics(), orv::CPhysicsManager::getInstance());
+	EXPECT_EQ(engine.getWorld().getScriptManager(), engine.getScriptManager());
+	EXPECT_NE(engine.getWorld().getScriptManager(), nullptr);
 	EXPECT_EQ(engine.getDevice()->getSceneManager()->getParameters()->getAttributeAsBool("Allow_ZWrite_On_Transparent"),
 		true);
 	EXPECT_FALSE(engine.isDebugDrawOn());

@@ -14,6 +14,8 @@
 #include "support/CLogLines.h"
 #include "support/engine_fixture.h"
 #include "world/CObjectManager.h"
+#include "world/CPhysicsManager.h"
+#include "world/IWorldHost.h"
 #include "world/CSceneObject.h"
 
 namespace orv {
@@ -37,10 +39,13 @@ protected:
 	void write(const std::string& name, const std::string& text) { sandbox->folder().write(name, text); }
 	void load(const std::string& name)
 	{
-		CLevelLoader::getInstance()->loadLevel(engine().getDevice(), irr::core::ustring16(name.c_str()));
+		CLevelLoader::getInstance()->loadLevel(
+			engine().getDevice(), engine().getWorld(), irr::core::ustring16(name.c_str()));
 	}
 
 	static CObjectManager& objects() { return *CObjectManager::getInstance(); }
+	//! The physics world's, as a level's tile maps measure their blocking tiles.
+	irr::f32 pixelsPerUnit() { return engine().getWorld().getPhysics()->getPixelsPerUnit(); }
 	static CSceneObject* object(irr::u32 id) { return objects().getSceneObject(id); }
 	//! Objects other than those the engine made itself.
 	static size_t objectCount() { return objects().getSceneObjects().size(); }

@@ -8,7 +8,8 @@
 #include "net/CPacketCipher.h"
 #include "net/CParserSlot.h"
 #include "net/intake/CServerHoldings.h"
-#include "net/INetParseHost.h"
+#include "net/IConnectionHost.h"
+#include "world/IWorldHost.h"
 
 #include <bzlib.h>
 #include <zlib.h>
@@ -34,11 +35,17 @@ inline Bytes concat(std::initializer_list<Bytes> parts)
 	return all;
 }
 
+class CTestNetHost;
+
 //! Keeps every packet it is handed, as it was handed.
 class CRecordingParser : public CNetParse
 {
 public:
-	CRecordingParser(INetParseHost& host, std::vector<Bytes>& packets) : CNetParse(host), Packets(packets) {}
+	CRecordingParser(IConnectionHost& connection, IWorldHost& world, std::vector<Bytes>& packets)
+		: CNetParse(connection, world)
+		, Packets(packets)
+	{
+	}
 	bool parse(net::packet& packet) override
 	{
 		Packets.emplace_back(packet.getData(), packet.getData() + packet.getSize());
@@ -49,8 +56,9 @@ private:
 	std::vector<Bytes>& Packets;
 };
 
-//! Records what the handlers ask for, in order.
-class CTestNetHost : public INetParseHost
+//! Records what the handlers ask of the connection, in order; it has no world, whose default answers
+//! leave every world packet without effect.
+class CTestNetHost : public IConnectionHost, public IWorldHost
 {
 public:
 	irr::IrrlichtDevice* Device = nullptr;

@@ -56,7 +56,7 @@ protected:
 		ASSERT_NE(Device, nullptr);
 		Host.Device = Device;
 		Host.Root = Root.string() + "/";
-		Host.Parsers.replace(new CNetParse_2D(Host));
+		Host.Parsers.replace(new CNetParse_2D(Host, Host));
 	}
 	void TearDown() override
 	{

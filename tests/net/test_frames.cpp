@@ -140,7 +140,7 @@ TEST_P(FramesTest, DispatchesWhatIsComplete)
 	CTestNetHost host;
 	CRecordingLogger logger;
 	std::vector<Bytes> packets;
-	host.Parsers.replace(new CRecordingParser(host, packets));
+	host.Parsers.replace(new CRecordingParser(host, host, packets));
 	net::CPacketCipher incoming;
 	incoming.reset(0);
 	net::CFrameDispatcher dispatcher(incoming, host.Parsers, &logger);
@@ -182,8 +182,8 @@ TEST(FramesTest, ClearFromInsideADispatchEndsThePass)
 	class CClearingParser : public CNetParse
 	{
 	public:
-		CClearingParser(INetParseHost& host, net::packet& received, net::packet& decoded, int& calls)
-			: CNetParse(host)
+		CClearingParser(CTestNetHost& host, net::packet& received, net::packet& decoded, int& calls)
+			: CNetParse(host, host)
 			, Received(received)
 			, Decoded(decoded)
 			, Calls(calls)
@@ -268,7 +268,7 @@ TEST_P(ReceiveBudgetTest, LeavesTheRestInOrder)
 	CBlockWriter writer;
 	CTestNetHost host;
 	std::vector<Bytes> packets;
-	host.Parsers.replace(new CRecordingParser(host, packets));
+	host.Parsers.replace(new CRecordingParser(host, host, packets));
 	net::CPacketCipher incoming;
 	incoming.reset(0);
 	net::CFrameDispatcher dispatcher(incoming, host.Parsers, nullptr);

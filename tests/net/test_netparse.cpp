@@ -104,7 +104,7 @@ TEST_F(NetParseTest, RoutesIdsToHandlers)
 {
 	for (const RoutingCase& c : RoutingCases)
 	{
-		CNetParse_2D parser(Host);
+		CNetParse_2D parser(Host, Host);
 		net::packet p = packetOf(c.packet);
 		EXPECT_EQ(parser.parse(p), c.result) << c.name;
 		EXPECT_EQ(p.getReadPosition(), c.readPosition) << c.name;
@@ -113,9 +113,9 @@ TEST_F(NetParseTest, RoutesIdsToHandlers)
 
 TEST_F(NetParseTest, NamesOfTheParsers)
 {
-	EXPECT_EQ(CNetParse(Host).getName().toUTF8_std(), "Default");
-	EXPECT_EQ(CNetParse_Login(Host).getName().toUTF8_std(), "Login");
-	EXPECT_EQ(CNetParse_2D(Host).getName().toUTF8_std(), "2D");
+	EXPECT_EQ(CNetParse(Host, Host).getName().toUTF8_std(), "Default");
+	EXPECT_EQ(CNetParse_Login(Host, Host).getName().toUTF8_std(), "Login");
+	EXPECT_EQ(CNetParse_2D(Host, Host).getName().toUTF8_std(), "2D");
 }
 
 struct SwitchCase
@@ -141,7 +141,7 @@ TEST_F(NetParseTest, LoginParserSwitchesOnlyOn2D)
 		CTestNetHost host;
 		host.Device = Device;
 		Device->getGUIEnvironment()->addButton(irr::core::recti(0, 0, 10, 10));
-		host.Parsers.replace(new CNetParse_Login(host));
+		host.Parsers.replace(new CNetParse_Login(host, host));
 		CNetParse* login = host.Parsers.get();
 
 		net::packet p = packetOf(c.packet);
@@ -163,7 +163,7 @@ TEST_F(NetParseTest, LoginParserSwitchesOnlyOn2D)
 
 TEST_F(NetParseTest, SwitchIsLoggedOnceOnNet)
 {
-	Host.Parsers.replace(new CNetParse_Login(Host));
+	Host.Parsers.replace(new CNetParse_Login(Host, Host));
 	net::packet p = packetOf(withId(5, "2D"));
 	Host.Parsers.dispatch(p);
 	net::packet again = packetOf(withId(5, "2D"));
@@ -174,7 +174,7 @@ TEST_F(NetParseTest, SwitchIsLoggedOnceOnNet)
 
 TEST_F(NetParseTest, LaterFramesMeetTheNewParser)
 {
-	Host.Parsers.replace(new CNetParse_Login(Host));
+	Host.Parsers.replace(new CNetParse_Login(Host, Host));
 	net::packet first = packetOf(withId(5, "2D"));
 	Host.Parsers.dispatch(first);
 	net::packet error = packetOf(withId(1, "kept"));
@@ -204,9 +204,9 @@ TEST_F(NetParseTest, ServerErrorShowsABox)
 		CTestNetHost host;
 		host.Device = Device;
 		if (c.loginPhase)
-			host.Parsers.replace(new CNetParse_Login(host));
+			host.Parsers.replace(new CNetParse_Login(host, host));
 		else
-			host.Parsers.replace(new CNetParse_2D(host));
+			host.Parsers.replace(new CNetParse_2D(host, host));
 		net::packet p = packetOf(c.packet);
 		EXPECT_TRUE(host.Parsers.dispatch(p));
 		EXPECT_EQ(host.Calls, c.loginPhase ? std::vector<std::string>{"close"} : std::vector<std::string>{}) << c.name;

@@ -77,7 +77,7 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 		// Loading counts as the run's time; what the level keeps is the engine's.
 		const CScriptEngineWork work(activeScriptEngine());
 		if (CLevelLoader* levels = CLevelLoader::getInstance())
-			levels->loadLevel(engine->getDevice(), name);
+			levels->loadLevel(engine->getDevice(), engine->getWorld(), name);
 		// The time spent loading is not simulated.
 		engine->resetFrameTime();
 		if (CPhysicsManager* physics = CPhysicsManager::getExistingInstance())

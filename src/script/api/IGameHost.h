@@ -13,7 +13,8 @@ class IrrlichtDevice;
 
 namespace orv {
 class CSceneObject;
-}
+class IWorldHost;
+} // namespace orv
 
 namespace orv::script {
 
@@ -41,6 +42,8 @@ public:
 		const irr::core::ustring16& data, const irr::core::vector2df& origin, irr::f32 range) = 0;
 	//! The object of that id (made when absent), in the scene; null when none could be made.
 	virtual CSceneObject* createSceneObject(irr::u32 id, irr::u32 type, const irr::core::ustring16& className) = 0;
+	//! The world as levels build it.
+	virtual IWorldHost& getWorld() = 0;
 	//! Not owned; null while there is none.
 	virtual CSceneObject* getPlayerObject() const = 0;
 	virtual void setPlayerObject(CSceneObject* object) = 0;
