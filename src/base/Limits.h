@@ -187,7 +187,6 @@ enum ELimit
 	EL_RECEIVE_WORK,
 	EL_FRAME_BYTES,
 	EL_SEND_QUEUE_BYTES,
-	EL_LOGIN_TEXT_CHARACTERS,
 	EL_DOWNLOAD_FILE_BYTES,
 	EL_DOWNLOADS_HELD_BYTES,
 	EL_DOWNLOADS_OPEN,
@@ -818,8 +817,8 @@ constexpr LimitLedger makeLimitLedger()
 		"Composing a map copies every pixel of it (the largest, 8192 pixels an edge, takes about 330 ms), and "
 		"a script can change a map's tiles or tileset every frame with a call that costs it nothing: the frames "
 		"earn this many pixels to compose changed maps again."};
-	r[EL_TILED_MAP_PIXELS_KEPT] = {"Pixels of tile maps composed again that the frames save up", 64 * MiB, ELU_PIXELS,
-		ELP_AUTHORS,
+	r[EL_TILED_MAP_PIXELS_KEPT] = {"Pixels of tile maps composed again that the frames save up",
+		r[EL_IMAGE_BYTES].value / 4, ELU_PIXELS, ELP_AUTHORS,
 		"a map changed while that budget lacks room for it is composed once the frames have earned it, from its "
 		"tiles as they then are",
 		"As many as the largest map holds (a picture's bound, 256 MiB at four bytes a pixel): a map within "
@@ -941,9 +940,6 @@ constexpr LimitLedger makeLimitLedger()
 		"Frames (with their records) and blocks together: seconds of a busy world's changes. A server that lets "
 		"more wait reads nothing (its window is full) or less than the game sends, and the queue would grow for "
 		"as long as the game runs."};
-	r[EL_LOGIN_TEXT_CHARACTERS] = {"A user name or password sent at login", 255, ELU_CHARACTERS, ELP_NONE,
-		"it is cut to its head",
-		"The login writes each as a count byte and one byte a UTF-16 code unit: a byte counts no more."};
 
 	// net: the files a server sends. A server may open 65,536 transfers, each named by up to a whole packet.
 	r[EL_DOWNLOAD_FILE_BYTES] = {"One file a server sends", 64 * MiB, ELU_BYTES, ELP_NONE, "the transfer is dropped",
@@ -1175,7 +1171,6 @@ static_assert(limitOf(EL_DOWNLOAD_FILE_BYTES) <= limitOf(EL_DOWNLOADS_HELD_BYTES
 static_assert(limitOf(EL_SCRIPT_SOURCE_BYTES) < limitOf(EL_FRAME_BYTES) &&
 		limitOf(EL_SERVER_TEXT_BYTES) < limitOf(EL_FRAME_BYTES),
 	"a piece of code and a text value fit a frame");
-static_assert(limitOf(EL_LOGIN_TEXT_CHARACTERS) <= 0xFF, "the login counts a text in one byte");
 static_assert(limitOf(EL_SERVER_ERROR_BOXES) >= 1, "a new error box has a place");
 // A unit of the received stream's work is about a microsecond.
 static_assert(

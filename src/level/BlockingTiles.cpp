@@ -418,9 +418,8 @@ SBlockingShapes mergeBlockingTiles(u32 width, u32 height, std::vector<u8> cells)
 	return shapes;
 }
 
-void buildBlockingTiles(
-	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, f32 pixelsPerUnit,
-	size_t maxFileBytes)
+void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path,
+	f32 pixelsPerUnit, size_t maxFileBytes)
 {
 	const std::vector<u8>& tiles = object.getTiles();
 	const u32 width = object.getColumns();

@@ -190,7 +190,7 @@ bool CLevelLoader::readLevel(Reader& reader, const std::string& name)
 			const char* included = attributeText(reader, "file");
 			// Relative to the working directory, like every content path.
 			if (included[0] != 0)
-				loadLevel(device, world, irr::core::ustring16(included));
+				loadLevel(device, *World, irr::core::ustring16(included));
 		}
 	}
 	// A text level or any other file reads as XML without an element: it

@@ -10,9 +10,6 @@
 
 namespace orv {
 
-static_assert(limitOf(EL_TILED_MAP_PIXELS_KEPT) == IMAGE_MAX_BYTES / 4,
-	"the tile maps' budget keeps as many pixels as the largest map holds");
-
 namespace {
 
 irr::u64 pixelsOf(const CTiledSceneObject& object)

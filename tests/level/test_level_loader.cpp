@@ -658,11 +658,13 @@ TEST_F(LevelTest, BlockingTilesRefuseTileBytesThatDoNotMatchTheMap)
 	map->setTileSize(16, 16);
 	map->setMapSize(3, 3);
 	map->setTiles(std::vector<irr::u8>(2, 0));
-	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", pixelsPerUnit(), limitOf(EL_BLOCKING_TILES_FILE_BYTES));
+	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", pixelsPerUnit(),
+		limitOf(EL_BLOCKING_TILES_FILE_BYTES));
 	EXPECT_TRUE(fixtures(map).empty());
 	EXPECT_EQ(log.count("xml: Error loading blocking_tiles: The tile data does not match the map size."), 1u);
 	map->setTiles(std::vector<irr::u8>(18, 0));
-	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", pixelsPerUnit(), limitOf(EL_BLOCKING_TILES_FILE_BYTES));
+	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", pixelsPerUnit(),
+		limitOf(EL_BLOCKING_TILES_FILE_BYTES));
 	EXPECT_EQ(fixtures(map).size(), 1u) << "the whole map is one box";
 }
 
