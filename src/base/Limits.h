@@ -638,7 +638,7 @@ constexpr LimitLedger makeLimitLedger()
 		"A level's shapes of one object may all lie on one spot, and Box2D pairs each with every other as "
 		"the world steps: 16,384 on one spot made a step of 18 s, or ended the client."};
 	r[EL_WORLD_SHAPES] = {"Collision shapes in the world (levels, scripts and the server together)", 65536, ELU_COUNT,
-		ELP_AUTHORS | ELP_SERVERS, "a level's shapes past it are skipped",
+		ELP_AUTHORS | ELP_SERVERS, "a level's shapes past it are skipped, a script's or a server's refused",
 		"Every shape costs the broad phase each step; this lies far beyond any game."};
 	r[EL_STACKED_SHAPES] = {"Collision shapes of other objects in one place", 1024, ELU_COUNT,
 		ELP_AUTHORS | ELP_SERVERS,

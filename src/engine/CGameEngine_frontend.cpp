@@ -82,7 +82,7 @@ void CGameEngine::resetSession()
 		for (irr::u32 id : ids)
 			removeSceneObject(id);
 		objects->clear();
-		objects->getObjectClass(ScriptManager, "blank");
+		objects->getObjectClass(ScriptManager, DEFAULT_CLASS_NAME);
 	}
 	PlayerObject = nullptr;
 	ServerAttributes = CAttributeList();

@@ -54,7 +54,7 @@ bool CGameEngine::init()
 	CPhysicsManager::createInstance(Limits);
 
 	// 1. The level loader record; each load is handed the engine's world.
-	CLevelLoader::getInstance();
+	CLevelLoader::createInstance(Limits);
 
 	// 2-3. A window-less device, only to reach the file system.
 	if (!createFileSystemDevice())
@@ -118,7 +118,7 @@ bool CGameEngine::init()
 
 	// 27. The default class exists before any level or package names one.
 	if (CObjectManager* objects = CObjectManager::getInstance())
-		objects->getObjectClass(ScriptManager, "blank");
+		objects->getObjectClass(ScriptManager, DEFAULT_CLASS_NAME);
 
 	// 28. Frame time starts now, and the engine moves the game's time from
 	// here on (advanceFrameClock).

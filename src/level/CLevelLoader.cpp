@@ -36,6 +36,13 @@ CLevelLoader* CLevelLoader::getInstance()
 	return levelLoaderInstance;
 }
 
+CLevelLoader* CLevelLoader::createInstance(const SClientLimits& limits)
+{
+	destroyInstance();
+	levelLoaderInstance = new (std::nothrow) CLevelLoader(limits);
+	return levelLoaderInstance;
+}
+
 CLevelLoader* CLevelLoader::peekInstance()
 {
 	return levelLoaderInstance;

@@ -56,8 +56,10 @@ public:
 	//! nothing; a file that stops early keeps what it made.
 	void loadLevel(irr::IrrlichtDevice* levelDevice, IWorldHost& world, const irr::core::ustring16& path);
 
-	//! The record, made on first use.
+	//! The record, made on first use with the ledger's limits.
 	static CLevelLoader* getInstance();
+	//! A new record within the limits, in place of any before it.
+	static CLevelLoader* createInstance(const SClientLimits& limits);
 	//! The record when it exists; never makes one.
 	static CLevelLoader* peekInstance();
 	//! Frees the record; the pointer becomes null.
