@@ -241,6 +241,7 @@ enum ELimit
 	EL_SOUND_FILE_BYTES,
 	EL_SETTINGS_FILE_BYTES,
 	EL_WINDOW_SIDE_PIXELS,
+	EL_WINDOW_PIXELS,
 	EL_WAITING_CREATED,
 
 	EL_COUNT
@@ -861,11 +862,25 @@ constexpr LimitLedger makeLimitLedger()
 		"A sound is read whole and kept whole while the game goes on, with 192 KiB of blocks its source plays "
 		"from: the largest file the bound of all sounds can hold. A larger one is refused before it is read, "
 		"and some files (a folder opened by name) report absurd sizes."};
-	r[EL_SETTINGS_FILE_BYTES] = {"The settings file", 256 * MiB, ELU_BYTES, ELP_NONE, "",
-		"Nothing the client reads whole is that big, and some files (a folder opened by name) report absurd "
-		"sizes."};
+	r[EL_SETTINGS_FILE_BYTES] = {"The player's settings.ini", 1 * MiB, ELU_BYTES, ELP_NONE,
+		"a larger file is not read, and not written over at exit: the client starts with the default settings and "
+		"says so in one line",
+		"The file is read whole before the window opens and written back at exit, and what the parse holds grows "
+		"with its lines: a megabyte of the costliest shapes (distinct keys, empty sections, comment lines) starts "
+		"in about half a second and holds 60 MiB, where 120 MiB took the client past 2 GiB "
+		"(bench/engine/bench_settings_file). A player's settings are a few hundred bytes."};
 	r[EL_WINDOW_SIDE_PIXELS] = {"A side of the window the settings ask for", 16384, ELU_PIXELS, ELP_NONE,
-		"the window opens at 800 x 600", "Larger windows are a typing mistake in the settings, not a wish."};
+		"the window opens at 800 x 600",
+		"Mesa's drivers draw into no viewport and make no texture wider than 16,384 pixels "
+		"(GL_MAX_VIEWPORT_DIMS, GL_MAX_TEXTURE_SIZE): a larger side is a typing mistake, not a wish."};
+	r[EL_WINDOW_PIXELS] = {"Pixels of the window when the screen it opens on is unknown", 3840 * 2160, ELU_PIXELS,
+		ELP_NONE,
+		"a larger window opens smaller, in the proportions asked for; the settings keep what they say. Where the "
+		"screen is known, the window is no larger than the screen",
+		"The drivers hold the window's pixels several times over: about 8 bytes a pixel with OpenGL on Mesa and "
+		"12 with the software renderer (measured from 1920 x 1080 to 7680 x 4320), so a window of 16384 x "
+		"16384 took the client past 2 GiB. A 4K screen's pixels cost about 95 MiB, within what the client "
+		"holds before any content."};
 	r[EL_WAITING_CREATED] = {"`Created` calls that wait for a later frame's script time", 65536, ELU_COUNT, ELP_AUTHORS,
 		"a further one is not run, and the console says so once a game",
 		"A server may send objects faster than their Created calls can run; each waiting call holds its "
@@ -1175,5 +1190,11 @@ static_assert(limitOf(EL_SERVER_ERROR_BOXES) >= 1, "a new error box has a place"
 // A unit of the received stream's work is about a microsecond.
 static_assert(
 	limitOf(EL_RECEIVE_WORK) <= 1000 * limitOf(EL_FRAME_WORK_MS), "received work stays within a frame's work");
+
+// engine: a window whose screen is unknown, at the 12 bytes a pixel the software renderer holds.
+static_assert(limitOf(EL_WINDOW_PIXELS) <= limitOf(EL_WINDOW_SIDE_PIXELS) * limitOf(EL_WINDOW_SIDE_PIXELS),
+	"the pixels of an unknown screen's window fit the largest window");
+static_assert(limitOf(EL_WINDOW_PIXELS) * 12 <= limitOf(EL_CLIENT_BASE_MEMORY_BYTES) / 2,
+	"the window takes no more than half of what the client holds before any content");
 
 } // namespace orv

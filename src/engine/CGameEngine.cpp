@@ -1,6 +1,8 @@
 #include "engine/CGameEngine.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include <IFileSystem.h>
 #include <ILogger.h>
@@ -9,6 +11,7 @@
 #include "audio/IAudioManager.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
+#include "engine/CFileBuffer.h"
 #include "engine/CGameEventReceiver.h"
 #include "platform/ProgramDirectory.h"
 #include "text/CGUIFreetypeFont.h"
@@ -145,9 +148,24 @@ void CGameEngine::setGameRunning(bool running)
 
 void CGameEngine::writeSettings()
 {
-	if (!Device)
+	if (!Device || !SettingsRead)
 		return;
-	if (!Settings.write("settings.ini", Device->getFileSystem()))
+	// Written in the client's own form, a file within the bound can come out
+	// past it ("a=" lines double): the next start would not read it.
+	const std::size_t most = Limits.size(EL_SETTINGS_FILE_BYTES);
+	const std::vector<irr::u8> bytes = Settings.compose();
+	if (bytes.size() > most)
+	{
+		reportRefusal("core",
+			"settings.ini is not written: the settings would take " + std::to_string(bytes.size()) +
+				" bytes, more than the " + std::to_string(most) + " a start reads. The file keeps what it said.");
+		return;
+	}
+	if (bytes.empty())
+		return;
+	CFileBuffer file(bytes.data(), static_cast<irr::u32>(bytes.size()));
+	file.setFileName("settings.ini");
+	if (!file.save(Device->getFileSystem()))
 		Device->getLogger()->log("core", "Could not write settings.ini.", irr::ELL_ERROR);
 }
 

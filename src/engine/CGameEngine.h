@@ -329,6 +329,8 @@ private:
 	SSceneBounds SceneBounds{Limits};
 	CBound SoundMemory{Limits[EL_SOUND_MEMORY_BYTES], "core", "content: sounds"};
 	CIniFile Settings;
+	// False when a settings.ini was there but not read: it is not written over at exit.
+	bool SettingsRead = true;
 	irr::u8 Online;
 	CSceneObject* PlayerObject;
 	SceneNodeMap SceneNodes;

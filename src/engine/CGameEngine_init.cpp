@@ -7,6 +7,8 @@
 #include <IVideoDriver.h>
 #include <irrlicht.h>
 
+#include <string>
+
 #include "audio/IAudioManager.h"
 #include "base/Refusal.h"
 #include "engine/CFileBuffer.h"
@@ -14,7 +16,9 @@
 #include "engine/SWindowChoice.h"
 #include "frontend/CFolderArchive.h"
 #include "level/CLevelLoader.h"
+#include "platform/FileKind.h"
 #include "platform/KeyRepeat.h"
+#include "platform/ScreenSize.h"
 #include "scene/CCameraManager.h"
 #include "scene/CImageBatch.h"
 #include "text/CGUIFreetypeFont.h"
@@ -68,7 +72,10 @@ bool CGameEngine::init()
 	Device = nullptr;
 
 	// 6-7. The real device, as the [Window] settings ask.
-	SWindowChoice window = chooseWindow(*Settings.getSection("Window"), Limits);
+	// The null driver opens no window on any screen.
+	const irr::core::dimension2du screen = getLaunch().nullDevice ? irr::core::dimension2du(0, 0)
+																  : platform::getScreenSize();
+	SWindowChoice window = chooseWindow(*Settings.getSection("Window"), screen, Limits);
 	if (getLaunch().nullDevice)
 		window.driver = irr::video::EDT_NULL;
 	if (!createWindowDevice(window))
@@ -149,9 +156,21 @@ bool CGameEngine::createFileSystemDevice()
 void CGameEngine::readSettings()
 {
 	{
+		irr::io::IFileSystem* files = Device->getFileSystem();
+		const std::size_t most = Limits.size(EL_SETTINGS_FILE_BYTES);
 		CFileBuffer file;
-		file.load(Device->getFileSystem(), "settings.ini", Limits.size(EL_SETTINGS_FILE_BYTES));
-		Settings.parse(file);
+		// A pipe would hold the start until someone writes into it.
+		if (!platform::isStreamFile("settings.ini") && file.load(files, "settings.ini", most))
+			Settings.parse(file);
+		else if (files->existFile("settings.ini"))
+		{
+			// The defaults alone must not take the place of what the player wrote.
+			SettingsRead = false;
+			reportRefusal("core",
+				"settings.ini is not read: it holds more than " + std::to_string(most >> 10) +
+					" KiB or cannot be read as a file. The client starts with the default settings and leaves the "
+					"file as it is.");
+		}
 	}
 
 	CIniSection* font = Settings.getSection("Font");
@@ -207,6 +226,8 @@ bool CGameEngine::createWindowDevice(const SWindowChoice& choice)
 	platform::repeatHeldKeysAsPresses(Device->getVideoDriver()->getExposedVideoData());
 	if (choice.dx9Replaced)
 		reportRefusal("core", "Direct3D 9 is not available on this platform; drawing with OpenGL.");
+	if (!choice.changed.empty())
+		reportRefusal("core", choice.changed);
 	return true;
 }
 

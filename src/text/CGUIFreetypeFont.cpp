@@ -15,6 +15,7 @@
 #include "base/Limits.h"
 #include "base/Refusal.h"
 #include "base/WholeFile.h"
+#include "platform/FileKind.h"
 #include "text/CGUIFreetypeGlyphPage.h"
 #include "text/CodePoint.h"
 #include "text/SGUIFreetypeFace.h"
@@ -144,7 +145,11 @@ bool CGUIFreetypeFont::openFace(SGUIFreetypeFace& face) const
 		}
 		return true;
 	}
-	io::IReadFile* file = fileSystem->createAndOpenFile(FileName);
+	// The name comes from the player's settings: a pipe would hold the start
+	// until someone writes into it.
+	io::IReadFile* file = orv::platform::isStreamFile(core::stringc(FileName).c_str())
+		? nullptr
+		: fileSystem->createAndOpenFile(FileName);
 	if (!file)
 	{
 		log("Failed to open the file.");

@@ -1,13 +1,17 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include "base/Log.h"
 #include "engine/CGameEngine.h"
 #include "engine/CGameEventReceiver.h"
 #include "engine/EngineTeardown.h"
 #include "level/CLevelLoader.h"
+#include "support/CRecordingLogger.h"
 #include "support/engine_fixture.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
@@ -159,31 +163,75 @@ struct SLogCollector : irr::IEventReceiver
 
 TEST(EngineStart, SettingsThatCannotBeReadOrWrittenAreSurvivedAndLogged)
 {
-	// A folder in the settings file's place: it opens, but cannot be read
-	// as a file nor replaced by one.
-	orv::test::CTempFolder folder;
-	std::filesystem::create_directory(folder.path() + "settings.ini");
-	orv::SEngineLaunch launch;
-	launch.programDirectory = irr::core::ustring16(folder.path().c_str()).toWCHAR_s();
-	launch.nullDevice = true;
-	orv::CGameEngine::setLaunch(launch);
-	std::error_code noDirectory;
-	std::filesystem::path previous = std::filesystem::current_path(noDirectory);
-	if (noDirectory)
-		previous = std::filesystem::temp_directory_path();
-	orv::CGameEngine* engine = orv::CGameEngine::getInstance();
-	ASSERT_TRUE(engine->init());
-	EXPECT_EQ(engine->getSettings().findSection("Window")->get("driver"), irr::core::ustring16("opengl"));
+	// A folder in the settings file's place opens, but cannot be read as a
+	// file nor replaced by one; a pipe opens only once someone writes into
+	// it. There from the start, neither is read, and then not written over
+	// either; a folder put there while the client runs makes the write at
+	// exit fail.
+	enum EPlace
+	{
+		FOLDER_FROM_THE_START,
+		PIPE_FROM_THE_START,
+		FOLDER_WHILE_RUNNING
+	};
+	struct Case
+	{
+		const char* name;
+		EPlace place;
+		const char* startLine; // empty: none
+		bool writeFails;
+	};
+	const Case cases[] = {
+		{"a folder there from the start", FOLDER_FROM_THE_START, "settings.ini is not read", false},
+		{"a pipe there from the start", PIPE_FROM_THE_START, "settings.ini is not read", false},
+		{"a folder put there while the client runs", FOLDER_WHILE_RUNNING, "", true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		orv::test::CTempFolder folder;
+		const std::string path = folder.path() + "settings.ini";
+		if (c.place == FOLDER_FROM_THE_START)
+			std::filesystem::create_directory(path);
+		else if (c.place == PIPE_FROM_THE_START)
+			ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+		else
+			folder.write("settings.ini", "[Window]\nwidth = 640\n");
+		orv::SEngineLaunch launch;
+		launch.programDirectory = irr::core::ustring16(folder.path().c_str()).toWCHAR_s();
+		launch.nullDevice = true;
+		orv::CGameEngine::setLaunch(launch);
+		std::error_code noDirectory;
+		std::filesystem::path previous = std::filesystem::current_path(noDirectory);
+		if (noDirectory)
+			previous = std::filesystem::temp_directory_path();
+		orv::test::CRecordingLogger startLog;
+		orv::setLogger(&startLog);
+		orv::CGameEngine* engine = orv::CGameEngine::getInstance();
+		ASSERT_TRUE(engine->init());
+		orv::setLogger(nullptr);
+		EXPECT_EQ(engine->getSettings().findSection("Window")->get("driver"), irr::core::ustring16("opengl"));
+		if (c.place == FOLDER_WHILE_RUNNING)
+		{
+			std::filesystem::remove(path);
+			std::filesystem::create_directory(path);
+		}
 
-	SLogCollector log;
-	engine->getDevice()->setEventReceiver(&log);
-	orv::tearDownSingletons();
-	orv::CGameEngine::setLaunch(orv::SEngineLaunch());
-	std::filesystem::current_path(previous);
+		SLogCollector log;
+		engine->getDevice()->setEventReceiver(&log);
+		orv::tearDownSingletons();
+		orv::CGameEngine::setLaunch(orv::SEngineLaunch());
+		std::filesystem::current_path(previous);
 
-	bool logged = false;
-	for (const std::string& line : log.lines)
-		logged = logged || line.find("Could not write settings.ini") != std::string::npos;
-	EXPECT_TRUE(logged);
-	EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "settings.ini"));
+		std::size_t startLines = 0;
+		for (const orv::test::SLoggedLine& line : startLog.lines)
+			startLines += *c.startLine && line.hint.find(c.startLine) != std::string::npos;
+		EXPECT_EQ(startLines, *c.startLine ? 1u : 0u);
+		bool writeLogged = false;
+		for (const std::string& line : log.lines)
+			writeLogged = writeLogged || line.find("Could not write settings.ini") != std::string::npos;
+		EXPECT_EQ(writeLogged, c.writeFails);
+		EXPECT_EQ(std::filesystem::is_fifo(path), c.place == PIPE_FROM_THE_START) << "left as it was";
+		EXPECT_EQ(std::filesystem::is_directory(path), c.place != PIPE_FROM_THE_START) << "left as it was";
+	}
 }

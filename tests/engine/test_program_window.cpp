@@ -110,3 +110,64 @@ TEST(ProgramWindow, WithoutADisplayEndsWithCodeOneAndWritesNothing)
 	EXPECT_EQ(exitCode, 1) << client.log();
 	EXPECT_FALSE(folder.exists("settings.ini"));
 }
+
+// A window the settings ask for larger than the screen (Xvfb's is 1024 x 768)
+// opens as large as the screen, with either driver, and says so in one line;
+// the settings file keeps the bytes the player wrote.
+TEST(ProgramWindow, OpensNoLargerThanTheScreen)
+{
+	struct Case
+	{
+		const char* name;
+		const char* driver;
+		unsigned width, height;
+		unsigned expectedWidth, expectedHeight;
+		bool says;
+	};
+	const Case cases[] = {
+		{"the screen's size", "opengl", 1024, 768, 1024, 768, false},
+		{"a column wider", "opengl", 1025, 768, 1024, 768, true},
+		{"the largest side, OpenGL", "opengl", 16384, 16384, 1024, 768, true},
+		{"the largest side, software", "software", 16384, 16384, 1024, 768, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		CXvfb server;
+		ASSERT_TRUE(server.isRunning()) << "Xvfb did not start";
+		CTempFolder folder;
+		// As the client writes it back, so the bytes stay the same.
+		const std::string settings = BOM + FONT_DEFAULTS + LANGUAGE_DEFAULTS + "[Window]\r\ndriver = " + c.driver +
+			"\r\nheight = " + std::to_string(c.height) + "\r\nwidth = " + std::to_string(c.width) + "\r\n";
+		folder.write("settings.ini", settings);
+
+		CClientProcess client(folder.path(), server.display());
+		ASSERT_TRUE(client.start());
+		const unsigned long window = x11::waitForWindow(server.display(), "Orv 0.0.1 [", START_TIMEOUT_MS);
+		ASSERT_NE(window, 0u) << client.log();
+		unsigned width = 0, height = 0;
+		EXPECT_TRUE(x11::windowSize(server.display(), window, width, height));
+		EXPECT_EQ(width, c.expectedWidth);
+		EXPECT_EQ(height, c.expectedHeight);
+		// The first frames are drawn.
+		EXPECT_TRUE(orv::test::waitUntil(
+			[&] { return !driverOfCaption(x11::windowName(server.display(), window)).empty(); }, START_TIMEOUT_MS));
+
+		ASSERT_TRUE(x11::sendDeleteWindow(server.display(), window));
+		int exitCode = -1;
+		ASSERT_TRUE(client.waitForExit(EXIT_TIMEOUT_MS, exitCode)) << client.log();
+		EXPECT_EQ(exitCode, 0) << client.log();
+		const std::string log = client.log();
+		std::size_t lines = 0;
+		for (std::size_t at = log.find("settings.ini asks for a window"); at != std::string::npos;
+			 at = log.find("settings.ini asks for a window", at + 1))
+			++lines;
+		EXPECT_EQ(lines, c.says ? 1u : 0u) << log;
+		if (c.says)
+		{
+			EXPECT_NE(log.find("larger than the screen (1024 x 768): it opens at 1024 x 768"), std::string::npos)
+				<< log;
+		}
+		EXPECT_EQ(folder.read("settings.ini"), settings);
+	}
+}

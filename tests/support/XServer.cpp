@@ -179,6 +179,17 @@ std::string windowName(const std::string& displayName, unsigned long window)
 	return display ? nameOf(display.get(), window) : std::string();
 }
 
+bool windowSize(const std::string& displayName, unsigned long window, unsigned& width, unsigned& height)
+{
+	DisplayPtr display = openDisplay(displayName);
+	XWindowAttributes attributes;
+	if (!display || !XGetWindowAttributes(display.get(), window, &attributes))
+		return false;
+	width = static_cast<unsigned>(attributes.width);
+	height = static_cast<unsigned>(attributes.height);
+	return true;
+}
+
 bool sendDeleteWindow(const std::string& displayName, unsigned long window)
 {
 	DisplayPtr display = openDisplay(displayName);

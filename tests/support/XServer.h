@@ -48,6 +48,9 @@ unsigned long waitForWindow(const std::string& display, const std::string& nameP
 //! The window's name (WM_NAME); empty when it has none.
 std::string windowName(const std::string& display, unsigned long window);
 
+//! The window's size as the X server has it; false when it cannot tell.
+bool windowSize(const std::string& display, unsigned long window, unsigned& width, unsigned& height);
+
 //! Asks the window to close the way a window manager does: a WM_PROTOCOLS
 //! ClientMessage carrying WM_DELETE_WINDOW.
 bool sendDeleteWindow(const std::string& display, unsigned long window);
