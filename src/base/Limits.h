@@ -215,7 +215,6 @@ enum ELimit
 	EL_LOGGED_VALUES_PER_WORK,
 	EL_LOGGED_NAME_BYTES_PER_WORK,
 	EL_CHECKED_OBJECTS_PER_WORK,
-	EL_SEARCHED_NODES_PER_WORK,
 	EL_WRITTEN_BYTES_PER_WORK,
 
 	// script/api
@@ -1028,9 +1027,6 @@ constexpr LimitLedger makeLimitLedger()
 		"took 2.8 ms)."};
 	r[EL_CHECKED_OBJECTS_PER_WORK] = {"The server's objects looked up again in a unit of work", 6, ELU_COUNT, ELP_NONE,
 		"", "Looking an object the server made up in the registry again, once it changed: about 160 ns each."};
-	r[EL_SEARCHED_NODES_PER_WORK] = {"Scene nodes searched in a unit of work", 16, ELU_COUNT, ELP_NONE, "",
-		"Taking an object's node out of the scene looks for it among the scene's nodes, up to about 60 ns "
-		"each: a delete near the end of 32,768 objects' nodes took about 2 ms."};
 	r[EL_WRITTEN_BYTES_PER_WORK] = {"Bytes of a downloaded file written in a unit of work", 400, ELU_BYTES, ELP_NONE,
 		"", "Writing a file: about 2.5 us for each KiB."};
 

@@ -14,6 +14,7 @@
 #include "engine/CFileBuffer.h"
 #include "engine/CGameEventReceiver.h"
 #include "platform/ProgramDirectory.h"
+#include "scene/CObjectNodeParent.h"
 #include "text/CGUIFreetypeFont.h"
 #include "world/CPhysicsManager.h"
 
@@ -124,6 +125,10 @@ CGameEngine::~CGameEngine()
 	if (Device)
 	{
 		Device->getSceneManager()->clear();
+		// The objects' nodes go with their parent, while the device they draw with is there.
+		if (ObjectNodes)
+			ObjectNodes->drop();
+		ObjectNodes = nullptr;
 		destroyWorldCaches();
 		Device->drop();
 		Device = nullptr;

@@ -47,6 +47,7 @@ class CAnimation;
 class CImage;
 class CGameEventReceiver;
 class CLoginEventReceiver;
+class CObjectNodeParent;
 class IConsumer;
 namespace net {
 class CSocket;
@@ -145,6 +146,8 @@ public:
 	}
 	irr::scene::ISceneNode* findSceneNode(CSceneObject* object) override;
 	irr::scene::ISceneNode* findSceneNode(CSceneObject* object, irr::scene::ESCENE_NODE_TYPE type) override;
+	//! The parent of every node addSceneObject makes; null before init.
+	CObjectNodeParent* getObjectNodeParent() const { return ObjectNodes; }
 
 	CGameEventReceiver* getPlayReceiver() const { return PlayReceiver; }
 	CLoginEventReceiver* getLoginReceiver() const { return LoginReceiver; }
@@ -334,6 +337,8 @@ private:
 	irr::u8 Online;
 	CSceneObject* PlayerObject;
 	SceneNodeMap SceneNodes;
+	// Holds one reference from init until the scene goes.
+	CObjectNodeParent* ObjectNodes = nullptr;
 	// Moves on with every change of SceneNodes; objects remember their node
 	// under it.
 	irr::u64 SceneNodesRevision = 1;

@@ -21,6 +21,7 @@
 #include "platform/ScreenSize.h"
 #include "scene/CCameraManager.h"
 #include "scene/CImageBatch.h"
+#include "scene/CObjectNodeParent.h"
 #include "text/CGUIFreetypeFont.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
@@ -95,6 +96,9 @@ bool CGameEngine::init()
 
 	// 11. The camera, made for this device.
 	CCameraManager::getInstance()->init(Device);
+	// Objects' nodes come after the camera, as they would under the root,
+	// under a parent that lets go of each of them at once.
+	ObjectNodes = new CObjectNodeParent(Device->getSceneManager()->getRootSceneNode(), Device->getSceneManager());
 
 	// 12. The GUI's font.
 	initFont();

@@ -19,6 +19,7 @@
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
+#include "scene/CObjectNodeParent.h"
 #include "scene/CStaticImage.h"
 #include "scene/CTiledImage.h"
 #include "scene/ContentPath.h"
@@ -234,14 +235,14 @@ irr::scene::ISceneNode* CGameEngine::findSceneNode(CSceneObject* object, irr::sc
 
 CSceneObject* CGameEngine::addSceneObject(CSceneObject* object)
 {
-	if (!object || !Device)
+	if (!object || !Device || !ObjectNodes)
 		return object;
 	// A second node would stay in the scene, unreachable from the map.
 	if (SceneNodes.count(object))
 		return object;
 
 	irr::scene::ISceneManager* scene = Device->getSceneManager();
-	irr::scene::ISceneNode* root = scene->getRootSceneNode();
+	irr::scene::ISceneNode* parent = ObjectNodes;
 	const ustring16 imageName = object->getEngineAttribute(EP_IMAGE)->getString();
 
 	switch (object->getType())
@@ -249,7 +250,7 @@ CSceneObject* CGameEngine::addSceneObject(CSceneObject* object)
 	case ESOT_STATIC:
 	{
 		object->setNodeSyncCallback(syncImageNode);
-		C2DImageSceneNode* node = new C2DImageSceneNode(nullptr, root, scene);
+		C2DImageSceneNode* node = new C2DImageSceneNode(nullptr, parent, scene);
 		SceneNodes[object] = node;
 		node->setSceneObject(object);
 		node->drop();
@@ -260,7 +261,7 @@ CSceneObject* CGameEngine::addSceneObject(CSceneObject* object)
 	case ESOT_ANIMATED:
 	{
 		object->setNodeSyncCallback(syncAnimatedNode);
-		CAnimatedSpriteSceneNode* node = new CAnimatedSpriteSceneNode(SceneBounds, root, scene);
+		CAnimatedSpriteSceneNode* node = new CAnimatedSpriteSceneNode(SceneBounds, parent, scene);
 		SceneNodes[object] = node;
 		node->setSceneObject(object);
 		node->drop();
@@ -277,7 +278,7 @@ CSceneObject* CGameEngine::addSceneObject(CSceneObject* object)
 	case ESOT_TILED:
 	{
 		object->setNodeSyncCallback(syncImageNode);
-		C2DImageSceneNode* node = new C2DImageSceneNode(nullptr, root, scene);
+		C2DImageSceneNode* node = new C2DImageSceneNode(nullptr, parent, scene);
 		SceneNodes[object] = node;
 		node->setSceneObject(object);
 		node->drop();
@@ -338,25 +339,15 @@ void CGameEngine::removeObjectNodes()
 {
 	if (SceneNodes.empty())
 		return;
-	// The scene looks for a node it takes out from the front of its list:
-	// taken in the list's own order each is found at once, where taking
-	// them by id walked past all the others for each (40 s for 32,768
-	// objects a server made in descending ids).
-	std::unordered_set<irr::scene::ISceneNode*> nodes;
+	// The nodes the engine made go with one pass over their parent's list; a
+	// node someone else placed in the map leaves its own parent by itself.
 	for (const auto& entry : SceneNodes)
-		if (entry.second)
-			nodes.insert(entry.second);
-	std::vector<irr::scene::ISceneNode*> inSceneOrder;
-	if (Device)
-		for (irr::scene::ISceneNode* child : Device->getSceneManager()->getRootSceneNode()->getChildren())
-			if (nodes.erase(child))
-				inSceneOrder.push_back(child);
+		if (entry.second && entry.second->getParent() != ObjectNodes)
+			entry.second->remove();
 	SceneNodes.clear();
 	++SceneNodesRevision;
-	for (irr::scene::ISceneNode* node : inSceneOrder)
-		node->remove();
-	for (irr::scene::ISceneNode* node : nodes)
-		node->remove();
+	if (ObjectNodes)
+		ObjectNodes->removeAll();
 }
 
 irr::u32 CGameEngine::sendEvent(CSceneObject* sender, const ustring16& event, const ustring16& data,

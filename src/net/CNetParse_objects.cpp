@@ -144,12 +144,8 @@ bool CNetParse::onDeleteObject(net::packet& packet)
 	CSceneObject* player = World.getPlayerObject();
 	if (player && player->getId() == id)
 		World.setPlayerObject(nullptr);
-	CObjectManager* objects = World.getObjects();
-	const std::size_t present = objects ? objects->getSceneObjects().size() : 0;
 	const bool removed = World.removeSceneObject(id);
 	Connection.getHoldings().objectDeleted(id);
-	if (removed)
-		Connection.getHoldings().addWork(net::nodeRemovalWork(present));
 	log("object", "Deleting object (" + std::to_string(id) + ")" + (removed ? "" : " - Failure, invalid ID."));
 	return true;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CCameraManager.h"
+#include "scene/CObjectNodeParent.h"
 #include "scene/CStaticImage.h"
 #include "scene/CTiledImage.h"
 #include "scene/SceneNodeSync.h"
@@ -114,12 +116,13 @@ TEST_F(WorldTest, EachKindGetsItsNodeOnce)
 	map->setMapSize(3, 2);
 	map->setTiles({0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0});
 
-	irr::scene::ISceneNode* root = engine().getDevice()->getSceneManager()->getRootSceneNode();
-	const irr::u32 childrenBefore = root->getChildren().size();
+	irr::scene::ISceneNode* parent = engine().getObjectNodeParent();
+	ASSERT_NE(parent, nullptr);
+	const irr::u32 childrenBefore = parent->getChildren().size();
 	for (CSceneObject* object : {still, walker, plain, static_cast<CSceneObject*>(map)})
 		for (int twice = 0; twice < 2; ++twice)
 			EXPECT_EQ(engine().addSceneObject(object), object);
-	EXPECT_EQ(root->getChildren().size(), childrenBefore + 3);
+	EXPECT_EQ(parent->getChildren().size(), childrenBefore + 3);
 
 	struct Case
 	{
@@ -319,7 +322,8 @@ TEST_F(WorldTest, RemovalTakesTheObjectOutOfEverything)
 TEST_F(WorldTest, LeavingTheGameTakesEveryObjectAndNodeOutOfTheScene)
 {
 	irr::scene::ISceneNode* root = engine().getDevice()->getSceneManager()->getRootSceneNode();
-	const irr::u32 before = root->getChildren().size();
+	const CObjectNodeParent* parent = engine().getObjectNodeParent();
+	const irr::u32 rootBefore = root->getChildren().size();
 	// Made in descending ids, so that the scene holds their nodes the other
 	// way round from the registry.
 	for (irr::u32 id = 40; id >= 1; --id)
@@ -327,16 +331,62 @@ TEST_F(WorldTest, LeavingTheGameTakesEveryObjectAndNodeOutOfTheScene)
 	CSceneObject* kept = objects->getSceneObject(7);
 	kept->grab();
 	CCameraManager::getExistingInstance()->setFollowed(kept);
-	ASSERT_EQ(root->getChildren().size(), before + 40);
+	ASSERT_EQ(parent->getChildren().size(), 40u);
+	const irr::u64 visited = parent->getVisitedOnRemoval();
 
 	engine().resetSession();
 
-	EXPECT_EQ(root->getChildren().size(), before);
+	EXPECT_TRUE(parent->getChildren().empty());
+	EXPECT_EQ(parent->getVisitedOnRemoval() - visited, 40u) << "one pass over the list";
+	EXPECT_EQ(root->getChildren().size(), rootBefore);
 	EXPECT_TRUE(engine().getSceneNodes().empty());
 	EXPECT_EQ(objects->getSceneObject(7), nullptr);
 	EXPECT_EQ(CCameraManager::getExistingInstance()->getFollowed(), nullptr);
 	EXPECT_EQ(nodeOf(kept), nullptr);
 	kept->drop();
+}
+
+// The nodes stand in the scene in the order their objects came, which is the
+// order they are registered for drawing; taking some out, in any order, lets
+// go of each where it stands and leaves the others' order as it was.
+TEST_F(WorldTest, RemovalTakesEachNodeWhereItStandsAndKeepsTheOthersInOrder)
+{
+	const CObjectNodeParent* parent = engine().getObjectNodeParent();
+	irr::scene::ISceneNode* root = engine().getDevice()->getSceneManager()->getRootSceneNode();
+	EXPECT_EQ(parent->getParent(), root);
+	EXPECT_EQ(*root->getChildren().begin(), engine().getDevice()->getSceneManager()->getActiveCamera())
+		<< "the camera stands before the objects, as it did under the root";
+	const irr::u32 count = 12;
+	for (irr::u32 id = 1; id <= count; ++id)
+		ASSERT_NE(engine().createSceneObject(id, id % 3 ? ESOT_STATIC : ESOT_ANIMATED, ""), nullptr);
+	struct Case
+	{
+		irr::u32 removed;
+	} cases[] = {{12}, {1}, {6}, {7}, {11}, {2}};
+	std::vector<irr::u32> left;
+	for (irr::u32 id = 1; id <= count; ++id)
+		left.push_back(id);
+	for (const Case& c : cases)
+	{
+		const irr::u64 visited = parent->getVisitedOnRemoval();
+		ASSERT_TRUE(engine().removeSceneObject(c.removed));
+		EXPECT_EQ(parent->getVisitedOnRemoval() - visited, 1u) << c.removed;
+		left.erase(std::find(left.begin(), left.end(), c.removed));
+		std::vector<irr::scene::ISceneNode*> expected;
+		for (irr::u32 id : left)
+			expected.push_back(nodeOf(objects->getSceneObject(id)));
+		std::vector<irr::scene::ISceneNode*> shown;
+		for (irr::scene::ISceneNode* child : parent->getChildren())
+			shown.push_back(child);
+		EXPECT_EQ(shown, expected) << "after " << c.removed;
+	}
+	// A node added again goes last, as under any parent.
+	irr::scene::ISceneNode* first = nodeOf(objects->getSceneObject(left.front()));
+	engine().getObjectNodeParent()->addChild(first);
+	EXPECT_EQ(*parent->getChildren().getLast(), first);
+	EXPECT_EQ(parent->getChildren().size(), left.size());
+	EXPECT_TRUE(engine().removeSceneObject(left.front()));
+	EXPECT_EQ(parent->getChildren().size(), left.size() - 1);
 }
 
 TEST_F(WorldTest, EventsReachTheTouchingFixturesOfObjectsThatListen)

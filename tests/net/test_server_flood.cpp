@@ -10,6 +10,8 @@
 #include "net/CSendQueue.h"
 #include "net/CSocket.h"
 #include "net/LoginPacket.h"
+#include "net/intake/ReceiveWork.h"
+#include "scene/CObjectNodeParent.h"
 #include "support/CRecordingLogger.h"
 #include "support/CTestServer.h"
 #include "support/engine_fixture.h"
@@ -606,6 +608,46 @@ TEST_F(ServerFloodLittleWork, WorkPastAFramesBudgetIsRepaidByTheFramesAfterIt)
 	EXPECT_GE(mostOwed, 8 * budget.work);
 	EXPECT_GE(repayingFrames, mostOwed / budget.work - 1);
 	EXPECT_TRUE(pumpUntil([&] { return engine().getOwedReceiveWork() == 0; })) << "the debt ends";
+}
+
+// Counted, not timed: a server that deletes all it made, the most objects it may make, last made
+// first (the node farthest down the scene's list first). Each deletion lets go of its node where it
+// stands, touching no other, and weighs what its packet weighs whatever the scene holds, so the
+// probe behind the deletions comes in the frames their weight fills, not thousands later.
+TEST_F(ServerFlood, DeletingEveryObjectCostsWhatOneObjectCosts)
+{
+	startGameWithProbe();
+	const int made = 32767;
+	server.ok("flood " + std::to_string(made) + " u16:12+seq:4:1+u8:1+text:");
+	server.ok("block u16:16+u32:" + std::to_string(PROBE) + "+" + probeCode(2));
+	ASSERT_TRUE(heard(probeAnswer(2)));
+	ASSERT_EQ(orv::CObjectManager::getInstance()->getSceneObjects().size(), std::size_t(made) + 1);
+	ASSERT_EQ(orv::countRefusals("net: objects"), 0u) << "the most a server may make";
+	const orv::CObjectNodeParent* nodes = engine().getObjectNodeParent();
+	// The probe's kind has no node.
+	ASSERT_EQ(nodes->getChildren().size(), irr::u32(made));
+	const irr::u64 visitedBefore = nodes->getVisitedOnRemoval();
+
+	const orv::net::SReceiveBudget& budget = engine().getReceiveBudget();
+	const irr::u8 deletion[] = {0, 13, 0, 0, 0x7F, 0xFF};
+	const irr::u32 weight = orv::net::packetWork(deletion, sizeof deletion);
+	Frames = 0;
+	server.ok("flood " + std::to_string(made) + " u16:13+seq:4:" + std::to_string(made) + ":-1");
+	server.ok("block u16:16+u32:" + std::to_string(PROBE) + "+" + probeCode(7));
+	ASSERT_TRUE(
+		pumpUntil([&] { return orv::CObjectManager::getInstance()->getSceneObject(PROBE)->getPosition().X == 7.0f; }));
+	// Twice the frames their weight fills: the stream may reach the client in more reads than one,
+	// and a frame then takes on what has come. A deletion weighed by the objects there are took
+	// over a thousand.
+	const std::size_t fillingFrames = (std::size_t(made) * weight + budget.work - 1) / budget.work;
+	EXPECT_LE(Frames, 2 * fillingFrames + 2) << "frames of the deletions and the probe, at " << weight << " units each";
+	EXPECT_EQ(nodes->getVisitedOnRemoval() - visitedBefore, irr::u64(made)) << "one list entry for each node";
+	EXPECT_TRUE(nodes->getChildren().empty());
+	EXPECT_TRUE(engine().getSceneNodes().empty());
+	EXPECT_EQ(orv::CObjectManager::getInstance()->getSceneObjects().size(), 1u);
+	EXPECT_TRUE(heard(probeAnswer(7)));
+	EXPECT_TRUE(engine().isGameRunning());
+	EXPECT_TRUE(connected());
 }
 
 // What arrived before the server closed the connection is still handled, in order, over the frames

@@ -27,7 +27,6 @@ const std::size_t loggedNameBytesPerUnit = weight<std::size_t>(EL_LOGGED_NAME_BY
 const std::size_t sharesCheckedPerUnit = weight<std::size_t>(EL_CHECKED_OBJECTS_PER_WORK);
 
 const std::size_t writtenBytesPerUnit = weight<std::size_t>(EL_WRITTEN_BYTES_PER_WORK);
-const std::size_t nodesSearchedPerUnit = weight<std::size_t>(EL_SEARCHED_NODES_PER_WORK);
 
 const irr::u32 blockBase = weight<irr::u32>(EL_BLOCK_WORK);
 const irr::u32 failedBlock = weight<irr::u32>(EL_FAILED_BLOCK_WORK);
@@ -131,11 +130,6 @@ irr::u32 loggedValuesWork(std::size_t values, std::size_t nameBytes)
 irr::u32 sharesCheckedWork(std::size_t shares)
 {
 	return saturate(shares / sharesCheckedPerUnit);
-}
-
-irr::u32 nodeRemovalWork(std::size_t sceneObjects)
-{
-	return saturate(sceneObjects / nodesSearchedPerUnit);
 }
 
 std::size_t writableBytes(irr::u32 work)

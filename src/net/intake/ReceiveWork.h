@@ -69,9 +69,6 @@ irr::u32 writeWork(std::size_t bytes);
 irr::u32 loggedValuesWork(std::size_t values, std::size_t nameBytes);
 //! Looking that many objects the server made up in the registry.
 irr::u32 sharesCheckedWork(std::size_t shares);
-//! Taking one object's node out of a scene of that many objects: the scene
-//! looks for it among its nodes.
-irr::u32 nodeRemovalWork(std::size_t sceneObjects);
 //! A script build of code of that many bytes that took that much processor time: the time past
 //! what packetWork weighed the code at, one unit a microsecond.
 irr::u32 buildOverrunWork(std::chrono::nanoseconds spent, std::size_t codeBytes);
