@@ -5,7 +5,9 @@
 // title says it was drawn (the client writes its frame rate into the
 // caption while drawing its first frame; the LÖVE game sets its title in
 // its first love.draw). Needs an X display: run it as
-// `xvfb-run -a bench/bench_first_frame [runs]` from a release build.
+// `xvfb-run -a bench/bench_first_frame [runs]` from a release build. Last,
+// the client alone with the largest window its settings may ask for, with
+// each driver (alone with 0 runs).
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -157,7 +159,8 @@ void report(const char* what, const std::vector<SRun>& runs)
 
 int main(int argc, char** argv)
 {
-	const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : DEFAULT_RUNS;
+	// 0 runs: the largest windows alone.
+	const int runs = argc > 1 ? std::max(0, std::atoi(argv[1])) : DEFAULT_RUNS;
 	Display* display = XOpenDisplay(nullptr);
 	if (!display)
 	{
@@ -193,9 +196,28 @@ int main(int argc, char** argv)
 		orvRuns.push_back(measure(display, {(client / "orv").string()}, client.string(), "Orv 0.0.1 ["));
 		loveRuns.push_back(measure(display, {"love", love.string()}, love.string(), "drawn"));
 	}
-	std::printf("Start to the first drawn frame, %d runs each:\n", runs);
-	report("orv (login screen, sample package)", orvRuns);
-	report("love 11.4 (empty window)", loveRuns);
+	if (runs > 0)
+	{
+		std::printf("Start to the first drawn frame, %d runs each:\n", runs);
+		report("orv (login screen, sample package)", orvRuns);
+		report("love 11.4 (empty window)", loveRuns);
+	}
+
+	// Windows the settings ask for past any screen: the client opens them no
+	// larger than the screen it runs on, this display's.
+	std::printf("A window of the largest side the settings may ask for, on a screen of %d x %d, one run each:\n",
+		DisplayWidth(display, DefaultScreen(display)), DisplayHeight(display, DefaultScreen(display)));
+	// The program starts in a child, which would print what waits in the buffer again.
+	std::fflush(stdout);
+	for (const char* driver : {"opengl", "software"})
+	{
+		std::ofstream(client / "settings.ini")
+			<< "[Window]\ndriver = " << driver << "\nheight = 16384\nwidth = 16384\n";
+		const std::string name = std::string("orv, 16384 x 16384, ") + driver;
+		report(name.c_str(), {measure(display, {(client / "orv").string()}, client.string(), "Orv 0.0.1 [")});
+		std::fflush(stdout);
+	}
+	fs::remove(client / "settings.ini");
 
 	XCloseDisplay(display);
 	std::error_code ignored;

@@ -6,11 +6,7 @@
 //
 // Run from a build without sanitizers. The online frame of a busy world is bench_online_frame's.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,14 +15,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "net/CPacketCipher.h"
 #include "net/CSocket.h"
-#include "net/compression.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
+#include "support/LoopbackStream.h"
 #include "support/NoAudioDevice.h"
 
 using namespace orv;
@@ -37,7 +31,6 @@ namespace {
 
 // A flood that has not ended by then is reported as such.
 const double GIVE_UP_SECONDS = 120.0;
-const irr::u32 BLOCK_BYTES = 0xF000;
 
 net::packet bytesOf(std::initializer_list<net::packet> parts)
 {
@@ -59,129 +52,6 @@ net::packet filled(std::size_t count, char c)
 		reinterpret_cast<const irr::u8*>(bytes.data()), reinterpret_cast<const irr::u8*>(bytes.data()) + bytes.size());
 }
 
-//! Writes the server's stream as packets come: their frames cut into blocks of BLOCK_BYTES (a frame
-//! may span blocks), each compressed as its size asks, scrambled and framed, the keystream at key 0.
-class CStreamWriter
-{
-public:
-	CStreamWriter() { Cipher.reset(0); }
-
-	void add(const net::packet& payload)
-	{
-		const irr::u32 n = payload.getSize();
-		irr::u8 width = 1;
-		for (irr::u32 rest = n >> 8; rest; rest >>= 8)
-			++width;
-		irr::u8 head[5] = {width};
-		for (int i = 0; i < width; ++i)
-			head[1 + i] = static_cast<irr::u8>(n >> (8 * (width - 1 - i)));
-		addBytes(head, 1u + width);
-		addBytes(payload.getData(), n);
-	}
-
-	//! Frames of width 0: an empty packet in a single byte.
-	void addEmpty(std::size_t count)
-	{
-		const irr::u8 zero = 0;
-		for (std::size_t i = 0; i < count; ++i)
-			addBytes(&zero, 1);
-	}
-
-	const std::vector<irr::u8>& finish()
-	{
-		if (!Frames.empty())
-			writeBlock();
-		return Stream;
-	}
-
-private:
-	void addBytes(const irr::u8* bytes, std::size_t count)
-	{
-		while (count != 0)
-		{
-			const std::size_t taken = std::min(count, BLOCK_BYTES - Frames.size());
-			Frames.insert(Frames.end(), bytes, bytes + taken);
-			bytes += taken;
-			count -= taken;
-			if (Frames.size() == BLOCK_BYTES)
-				writeBlock();
-		}
-	}
-
-	void writeBlock()
-	{
-		net::packet block = net::packet::fromBytes(Frames.data(), Frames.data() + Frames.size());
-		irr::u8 type = 0;
-		if (Frames.size() > 0x2000 && net::compressBzip2(block))
-			type = 4;
-		else if (Frames.size() > 0x37 && net::compressZlib(block))
-			type = 2;
-		Cipher.setWordsForCompression(type);
-		Cipher.apply(block);
-		const irr::u32 length = block.getSize() + 1;
-		Stream.push_back(static_cast<irr::u8>(length >> 8));
-		Stream.push_back(static_cast<irr::u8>(length));
-		Stream.push_back(type);
-		Stream.insert(Stream.end(), block.getData(), block.getData() + block.getSize());
-		Frames.clear();
-	}
-
-	net::CPacketCipher Cipher;
-	std::vector<irr::u8> Frames;
-	std::vector<irr::u8> Stream;
-};
-
-//! Accepts one connection on loopback and writes the stream into it, as fast as the client reads.
-class CFloodPeer
-{
-public:
-	explicit CFloodPeer(const std::vector<irr::u8>& stream) : Stream(stream)
-	{
-		Listener = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-		listen(Listener, 1);
-		socklen_t length = sizeof address;
-		getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &length);
-		Port = ntohs(address.sin_port);
-		Writer = std::thread([this] {
-			Connection = accept(Listener, nullptr, nullptr);
-			for (std::size_t at = 0; Connection >= 0 && at < Stream.size();)
-			{
-				const ssize_t sent = send(Connection, Stream.data() + at, Stream.size() - at, MSG_NOSIGNAL);
-				if (sent <= 0)
-					break;
-				at += static_cast<std::size_t>(sent);
-			}
-			// What the client sends back is read and forgotten, so it never waits on its peer.
-			char sink[1 << 16];
-			while (Connection >= 0 && recv(Connection, sink, sizeof sink, 0) > 0)
-			{
-			}
-		});
-	}
-	~CFloodPeer()
-	{
-		shutdown(Listener, SHUT_RDWR);
-		close(Listener);
-		if (Connection >= 0)
-			shutdown(Connection, SHUT_RDWR);
-		Writer.join();
-		if (Connection >= 0)
-			close(Connection);
-	}
-	unsigned port() const { return Port; }
-
-private:
-	const std::vector<irr::u8>& Stream;
-	int Listener = -1;
-	int Connection = -1;
-	unsigned Port = 0;
-	std::thread Writer;
-};
-
 struct SFigures
 {
 	double wireBytes;
@@ -199,7 +69,7 @@ struct SFlood
 	const char* name;
 	//! Whether the game phase starts before the flood.
 	bool gamePhase;
-	std::function<void(CStreamWriter&)> write;
+	std::function<void(bench::CStreamWriter&)> write;
 };
 
 double millisecondsSince(Clock::time_point start)
@@ -226,7 +96,7 @@ SFigures runFlood(const SFlood& flood)
 	if (!engine)
 		return SFigures{};
 
-	CStreamWriter writer;
+	bench::CStreamWriter writer;
 	if (flood.gamePhase)
 		writer.add(bytesOf({net::packet::fromU16(5), text("2D")}));
 	flood.write(writer);
@@ -239,7 +109,7 @@ SFigures runFlood(const SFlood& flood)
 	getrusage(RUSAGE_SELF, &usage);
 	const double startRssMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
 
-	CFloodPeer peer(stream);
+	bench::CFloodPeer peer(stream);
 	net::CSocket* socket = engine->getSocket();
 	if (socket->init("127.0.0.1", std::to_string(peer.port()).c_str()) != 0 || socket->connect() != 0)
 		return SFigures{};
@@ -294,7 +164,7 @@ std::string plainCode(std::size_t bytes)
 }
 
 //! Each kind to its bound and past it, the open transfers holding their 256 MiB before they end.
-void everyBound(CStreamWriter& w)
+void everyBound(bench::CStreamWriter& w)
 {
 	for (int i = 0; i < 4200; ++i)
 		w.add(withId(7, {text("c" + std::to_string(i))}));
@@ -330,7 +200,7 @@ void everyBound(CStreamWriter& w)
 		w.add(withId(4, {net::packet::fromU16(id)}));
 }
 
-void errorText(CStreamWriter& w)
+void errorText(bench::CStreamWriter& w)
 {
 	w.add(withId(1, {filled(16000000, 'A')}));
 }
@@ -339,33 +209,33 @@ const SFlood Floods[] = {
 	{"error text of 16 MB, login phase", false, errorText},
 	{"error text of 16 MB, game phase", true, errorText},
 	{"10,000 error texts", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (int i = 0; i < 10000; ++i)
 				w.add(withId(1, {text("error " + std::to_string(i))}));
 		}},
 	{"100,000 classes", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (int i = 0; i < 100000; ++i)
 				w.add(withId(7, {text("c" + std::to_string(i))}));
 		}},
 	{"100,000 attributes of one class", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(withId(7, {text("wide")}));
 			for (int i = 0; i < 100000; ++i)
 				w.add(classAttribute("wide", static_cast<irr::u16>(i), "a" + std::to_string(i)));
 		}},
 	{"100,000 server attributes", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (int i = 0; i < 100000; ++i)
 				w.add(withId(10, {net::packet::fromU16(static_cast<irr::u16>(i)), text("s" + std::to_string(i))}));
 		}},
 	{"200,000 objects", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (irr::u32 id = 1; id <= 200000; ++id)
 				w.add(object(id));
 		}},
 	{"2,000 objects of a class of 1,024 long attribute names", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(withId(7, {text("heavy")}));
 			for (int i = 0; i < 1024; ++i)
 				w.add(classAttribute("heavy", static_cast<irr::u16>(i), std::string(240, 'a') + std::to_string(i)));
@@ -373,7 +243,7 @@ const SFlood Floods[] = {
 				w.add(object(id, "heavy"));
 		}},
 	{"100,000 shapes on 1,000 objects at one place", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (irr::u32 id = 1; id <= 1000; ++id)
 				w.add(object(id));
 			for (irr::u32 i = 0; i < 100000; ++i)
@@ -381,7 +251,7 @@ const SFlood Floods[] = {
 					18, {net::packet::fromU32(i % 1000 + 1), net::packet::fromU8(0), net::packet::fromFloat(1.0f)}));
 		}},
 	{"5,000 objects with code of their own", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (irr::u32 id = 1; id <= 5000; ++id)
 				w.add(object(id));
 			for (irr::u32 id = 1; id <= 5000; ++id)
@@ -389,13 +259,13 @@ const SFlood Floods[] = {
 					withId(16, {net::packet::fromU32(id), text("int x; void Created(SceneObject@+ self) { x = 1; }")}));
 		}},
 	{"200 client scripts of 64 KiB", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			const std::string code = plainCode(65536);
 			for (int i = 0; i < 200; ++i)
 				w.add(withId(6, {text(code)}));
 		}},
 	{"300 text values of 64 KiB", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (irr::u16 id = 0; id < 300; ++id)
 				w.add(withId(10, {net::packet::fromU16(id), text("t" + std::to_string(id))}));
 			for (irr::u16 id = 0; id < 300; ++id)
@@ -404,7 +274,7 @@ const SFlood Floods[] = {
 						net::packet::fromU32(65536), filled(65536, 'T')}));
 		}},
 	{"four files of 60 MB", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			const net::packet piece = filled(60000, 'F');
 			for (irr::u16 id = 1; id <= 4; ++id)
 			{
@@ -416,7 +286,7 @@ const SFlood Floods[] = {
 			}
 		}},
 	{"a file at the 64 MiB bound", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			const net::packet piece = filled(65536, 'F');
 			w.add(withId(2, {net::packet::fromU16(1), net::packet::fromU8(0), text("big.png")}));
 			for (int i = 0; i < 1024; ++i)
@@ -424,21 +294,21 @@ const SFlood Floods[] = {
 			w.add(withId(4, {net::packet::fromU16(1)}));
 		}},
 	{"4,096 server attributes of alike long names, then 100,000 more", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			const std::string head(240, 'a');
 			for (int i = 0; i < 104096; ++i)
 				w.add(withId(
 					10, {net::packet::fromU16(static_cast<irr::u16>(i)), text(head + std::to_string(100000 + i))}));
 		}},
 	{"1,024 class attributes of alike long names, then 100,000 more", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(withId(7, {text("wide")}));
 			const std::string head(240, 'a');
 			for (int i = 0; i < 101024; ++i)
 				w.add(classAttribute("wide", static_cast<irr::u16>(i), head + std::to_string(100000 + i)));
 		}},
 	{"object attribute changes: 3 million values in one packet", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(withId(7, {text("k")}));
 			w.add(classAttribute("k", 1, "hp"));
 			w.add(object(1, "k"));
@@ -449,7 +319,7 @@ const SFlood Floods[] = {
 			w.add(change);
 		}},
 	{"server prop changes: 3 million values in one packet", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(withId(10, {net::packet::fromU16(1), text("hp")}));
 			net::packet change = net::packet::fromU16(11);
 			for (int i = 0; i < 3000000; ++i)
@@ -458,7 +328,7 @@ const SFlood Floods[] = {
 			w.add(change);
 		}},
 	{"engine attribute syncs: 2.5 million values in one packet", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(object(1));
 			net::packet change = withId(15, {net::packet::fromU32(1)});
 			for (int i = 0; i < 2500000; ++i)
@@ -466,7 +336,7 @@ const SFlood Floods[] = {
 			w.add(change);
 		}},
 	{"object attribute changes: 1,000 packets of 4,096 values", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(withId(7, {text("k")}));
 			w.add(classAttribute("k", 1, "hp"));
 			w.add(object(1, "k"));
@@ -478,7 +348,7 @@ const SFlood Floods[] = {
 				w.add(change);
 		}},
 	{"engine attribute syncs: 1,000 packets of 4,096 values", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			w.add(object(1));
 			net::packet change = withId(15, {net::packet::fromU32(1)});
 			for (int i = 0; i < 4096; ++i)
@@ -487,7 +357,7 @@ const SFlood Floods[] = {
 				w.add(change);
 		}},
 	{"200,000 objects made and deleted", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (irr::u32 i = 0; i < 200000; ++i)
 			{
 				w.add(object(7));
@@ -495,7 +365,7 @@ const SFlood Floods[] = {
 			}
 		}},
 	{"20,000 objects made with code and deleted", true,
-		[](CStreamWriter& w) {
+		[](bench::CStreamWriter& w) {
 			for (irr::u32 i = 0; i < 20000; ++i)
 			{
 				w.add(object(7));
@@ -504,7 +374,8 @@ const SFlood Floods[] = {
 				w.add(withId(13, {net::packet::fromU32(7)}));
 			}
 		}},
-	{"12 million empty packets (200 bzip2 blocks)", true, [](CStreamWriter& w) { w.addEmpty(200 * BLOCK_BYTES); }},
+	{"12 million empty packets (200 bzip2 blocks)", true,
+		[](bench::CStreamWriter& w) { w.addEmpty(200 * bench::BLOCK_BYTES); }},
 	{"every bound at once", true, everyBound},
 };
 
