@@ -268,9 +268,12 @@ constexpr LimitLedger makeLimitLedger()
 		"The device, the GL driver, the script engine with its registrations, the fonts' faces and the audio "
 		"device, with the front end shown: about 120 MiB resident in the Release build on Mesa, with room for "
 		"a hardware driver's own."};
-	r[EL_FRAME_WORK_MS] = {"Work of one frame", 250, ELU_MS, ELP_NONE, "",
-		"What one frame may spend on loads, builds, Created calls, scripts and received work together: four "
-		"frames a second at the worst keep the window answering and the close within reach."};
+	r[EL_FRAME_WORK_MS] = {"Work of one frame", 250, ELU_MS, ELP_NONE, "the rest waits for the frames after, in order",
+		"What one frame may spend on loads, builds, Created calls, scripts and received work together, on the "
+		"frame's clock (base/FrameBudget.h): four frames a second at the worst keep the window answering and "
+		"the close within reach. No unit starts once it is spent, so a frame is this and the one unit that "
+		"crossed it; measured before it was one budget, one Update that loaded two heavy levels made a frame "
+		"of 12.0 s, their waiting Created calls frames of 1.1-1.3 s (Release, bench_frame_budget)."};
 
 	// The content totals.
 	r[EL_LOG_BYTES] = {"What the log writes while the client runs", 256 * MiB, ELU_BYTES, ELP_NONE,
@@ -590,7 +593,8 @@ constexpr LimitLedger makeLimitLedger()
 		"game code needs."};
 	r[EL_SCRIPT_FRAME_MS] = {"Script work of one frame", 250, ELU_MS, ELP_AUTHORS,
 		"of script time; the running script is aborted and the frame's further callbacks are skipped",
-		"Script time all runs of one frame may take together, within the work of one frame."};
+		"The scripts' share of the work of one frame: all runs of one frame together, and no more than what "
+		"the frame's loads, Created calls and received work left of it."};
 	r[EL_SCRIPT_CLOSE_MS] = {"Script work of the close", 2000, ELU_MS, ELP_AUTHORS,
 		"of script time in all; the rest is dropped without running",
 		"Script time all script work of the close may take together (destructors of what scripts held)."};
@@ -773,11 +777,13 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_SCRIPT_LOG_FRAME_CHARACTERS] = {"Characters `Engine.log` writes in one frame", 65536, ELU_CHARACTERS,
 		ELP_AUTHORS, "the rest are dropped, said once a game",
 		"A script that logs a megabyte a frame would hold the frame at the console."};
-	r[EL_WAITING_LEVELS] = {"Levels `load_level` asks for while the physics world steps", 16, ELU_COUNT, ELP_AUTHORS,
-		"they wait for the step to end; further ones are refused",
+	r[EL_WAITING_LEVELS] = {
+		"Levels `load_level` asks for while the physics world steps, or once the frame's work is spent", 16, ELU_COUNT,
+		ELP_AUTHORS, "they wait for the step to end, or for a later frame; further ones are refused",
 		"Levels asked for inside a step wait for its end and load outside any run, where no script time "
 		"bounds them: a contact callback that asks in a loop gets at most as many as levels read inside one "
-		"another."};
+		"another. A load is one unit of the frame's work, seconds for a heavy level: one asked for once the "
+		"frame's work is spent waits for a later frame, as many as this again."};
 	r[EL_GUI_TEXTS_SHOWN_LINES] = {"Lines all scripts' GUI texts show together", 1024, ELU_COUNT, ELP_AUTHORS,
 		"a text shows the lines left of them, none when none is left (its Text keeps what it holds)",
 		"Each line of a script's text is drawn every frame, and 1,024 texts may be alive: texts of 64 "
@@ -1183,6 +1189,8 @@ static_assert(limitOf(EL_SCRIPT_SOURCE_BYTES) < limitOf(EL_FRAME_BYTES) &&
 		limitOf(EL_SERVER_TEXT_BYTES) < limitOf(EL_FRAME_BYTES),
 	"a piece of code and a text value fit a frame");
 static_assert(limitOf(EL_SERVER_ERROR_BOXES) >= 1, "a new error box has a place");
+// The frame's work is one budget; each kind's row is its share of it.
+static_assert(limitOf(EL_SCRIPT_FRAME_MS) <= limitOf(EL_FRAME_WORK_MS), "the scripts' share is within a frame's work");
 // A unit of the received stream's work is about a microsecond.
 static_assert(
 	limitOf(EL_RECEIVE_WORK) <= 1000 * limitOf(EL_FRAME_WORK_MS), "received work stays within a frame's work");

@@ -14,6 +14,7 @@
 
 #include "base/Bound.h"
 #include "base/ClientLimits.h"
+#include "base/FrameBudget.h"
 #include "base/packet.h"
 #include "engine/CEngineNetHost.h"
 #include "engine/CIniFile.h"
@@ -168,6 +169,18 @@ public:
 	//! EL_FRAME_ELAPSED_MS: a clock that jumps, or a frame that stalls, moves
 	//! the game by one long frame and no more.
 	void advanceFrameClock();
+	//! The launch clock's reading, milliseconds (SEngineLaunch::clock).
+	irr::u32 readLaunchClock() const;
+	//! What loads, Created calls, script runs and received work of the frame
+	//! share (EL_FRAME_WORK_MS), on the launch clock.
+	CFrameBudget& getFrameBudget() { return FrameBudget; }
+	//! Whether a level load asked for now may run now; false when the
+	//! frame's budget is spent and the load is to wait for a later frame.
+	bool mayLoadLevelNow() override { return FrameBudget.startUnit(EFW_LEVEL_LOAD); }
+	//! The load waits for the head of a later frame, in order; false when
+	//! EL_WAITING_LEVELS wait already and it is dropped.
+	bool loadLevelLater(std::function<void()> load) override;
+	size_t getWaitingLoadCount() const { return WaitingLoads.size(); }
 
 	net::CPacketCipher& getIncomingCipher() { return IncomingCipher; }
 	net::packet& getReceiveBuffer() { return ReceiveBuffer; }
@@ -267,8 +280,11 @@ public:
 	//! The frame runs the Created calls that wait, in order, while it has
 	//! script time.
 	void runWaitingCreated();
-	//! A session or the program ends: the waiting calls go unrun.
+	//! The level loads that wait, in order, while the frame's budget has room.
+	void runWaitingLoads();
+	//! A session or the program ends: the waiting calls and loads go unrun.
 	void dropWaitingCreated();
+	size_t getWaitingCreatedCount() const { return WaitingCreated.size(); }
 
 	ScriptEventQueue& getEventQueue() { return EventQueue; }
 	//! Appends a copy at the back of the event queue.
@@ -392,6 +408,9 @@ private:
 	ScriptEventQueue EventQueue;
 	// Each holds its object (null: the client).
 	std::deque<CSceneObject*> WaitingCreated;
+	CFrameBudget FrameBudget{Limits[EL_FRAME_WORK_MS], [this] { return readLaunchClock(); }};
+	// Level loads that found the frame's budget spent, in the order asked for.
+	std::deque<std::function<void()>> WaitingLoads;
 	irr::u8 KeyStates[KEY_STATE_COUNT];
 };
 

@@ -17,6 +17,11 @@ irr::u32 readClock(const SEngineLaunch& launch)
 
 } // namespace
 
+irr::u32 CGameEngine::readLaunchClock() const
+{
+	return readClock(getLaunch());
+}
+
 void CGameEngine::resetFrameTime()
 {
 	LastClockReading = readClock(getLaunch());

@@ -31,7 +31,7 @@ void CGameEngine::runCreated(CSceneObject* object)
 	if (!binding || !ScriptManager)
 		return;
 	// In order: once one waits, those after it wait behind it.
-	if (WaitingCreated.empty() && ScriptManager->mayStartOwnRun())
+	if (WaitingCreated.empty() && ScriptManager->mayStartOwnRun() && FrameBudget.startUnit(EFW_CREATED))
 	{
 		runCreatedNow(object, binding);
 		return;
@@ -60,7 +60,8 @@ void CGameEngine::runCreatedNow(CSceneObject* object, script::SScriptBinding* bi
 void CGameEngine::runWaitingCreated()
 {
 	const CObjectManager* objects = CObjectManager::getExistingInstance();
-	while (!WaitingCreated.empty() && ScriptManager && ScriptManager->mayStartOwnRun())
+	while (!WaitingCreated.empty() && ScriptManager && ScriptManager->mayStartOwnRun() &&
+		FrameBudget.startUnit(EFW_CREATED))
 	{
 		// Off the queue first: the Created calls it asks for run at once.
 		CSceneObject* object = WaitingCreated.front();
@@ -78,8 +79,28 @@ void CGameEngine::runWaitingCreated()
 	}
 }
 
+bool CGameEngine::loadLevelLater(std::function<void()> load)
+{
+	if (!fitsWithin(WaitingLoads.size(), 1, Limits[EL_WAITING_LEVELS]))
+		return false;
+	WaitingLoads.push_back(std::move(load));
+	return true;
+}
+
+void CGameEngine::runWaitingLoads()
+{
+	while (!WaitingLoads.empty() && FrameBudget.startUnit(EFW_LEVEL_LOAD))
+	{
+		// Off the queue first: the load may ask for more.
+		const std::function<void()> load = std::move(WaitingLoads.front());
+		WaitingLoads.pop_front();
+		load();
+	}
+}
+
 void CGameEngine::dropWaitingCreated()
 {
+	WaitingLoads.clear();
 	std::deque<CSceneObject*> waiting;
 	waiting.swap(WaitingCreated);
 	for (CSceneObject* object : waiting)

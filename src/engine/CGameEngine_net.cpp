@@ -77,7 +77,8 @@ bool CGameEngine::updateNetwork()
 	// Each frame meets the parser that is current when it comes up, so a switch serves the next one.
 	net::CFrameDispatcher dispatcher(IncomingCipher, Parsers, Device->getLogger(), &Holdings, &FileTransfers);
 	net::SReceiveBudget budget = ReceiveBudget;
-	if (ReceiveDebt.nextBudget(budget))
+	// Received work comes first in the frame, within a share of its own.
+	if (FrameBudget.startUnit(EFW_RECEIVED) && ReceiveDebt.nextBudget(budget))
 	{
 		LastReceiveWork = stream.process(dispatcher, budget);
 		ReceiveDebt.settle(LastReceiveWork, budget);

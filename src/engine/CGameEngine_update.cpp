@@ -118,9 +118,13 @@ void forgetRemovedPlayer(CGameEngine& engine, const CObjectManager& objects)
 
 void runScripts(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot& snapshot)
 {
-	const SScriptSpan span(engine.getScriptManager());
-	// What earlier frames had no time for comes first, in the order it was asked for.
-	engine.runWaitingCreated();
+	// With the frame's budget spent, queued events wait for the frame the
+	// scripts have the head of.
+	CFrameBudget& budget = engine.getFrameBudget();
+	if (!budget.startUnit(EFW_SCRIPTS))
+		return;
+	if (script::CScriptManager* scripts = engine.getScriptManager())
+		scripts->limitFrame(budget.roomMs());
 	ScriptEventQueue& queue = engine.getEventQueue();
 	SScriptEvent update;
 	update.callbackId = script::ESC_UPDATE;
@@ -154,6 +158,39 @@ void runScripts(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot& s
 
 	queue.clear();
 }
+
+// Loads and Created calls that earlier frames had no room for, and the
+// frame's script runs, each in the order asked for; the three take the head
+// of the frame in turns, so that none starves behind the others.
+void runFrameWork(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot& snapshot)
+{
+	const SScriptSpan span(engine.getScriptManager());
+	const auto run = [&](EFrameWork kind) {
+		if (kind == EFW_LEVEL_LOAD)
+			engine.runWaitingLoads();
+		else if (kind == EFW_CREATED)
+			engine.runWaitingCreated();
+		else
+			runScripts(engine, objects, snapshot);
+	};
+	static const EFrameWork ORDER[] = {EFW_LEVEL_LOAD, EFW_CREATED, EFW_SCRIPTS};
+	const EFrameWork head = engine.getFrameBudget().head();
+	const size_t first = head == EFW_LEVEL_LOAD ? 0 : head == EFW_CREATED ? 1 : 2;
+	for (size_t i = 0; i < 3; ++i)
+		run(ORDER[(first + i) % 3]);
+}
+
+// The frame's budget is begun once the frame's clock has moved, and ended on
+// every way out of the frame.
+struct SFrameBudgetScope
+{
+	explicit SFrameBudgetScope(CFrameBudget& budget) : Budget(budget) { Budget.beginFrame(); }
+	~SFrameBudgetScope() { Budget.endFrame(); }
+	SFrameBudgetScope(const SFrameBudgetScope&) = delete;
+	SFrameBudgetScope& operator=(const SFrameBudgetScope&) = delete;
+
+	CFrameBudget& Budget;
+};
 
 //! One entry per id, ascending (the sets are ordered), in the id width the
 //! packet uses; ids without an attribute add nothing.
@@ -218,6 +255,7 @@ bool CGameEngine::update()
 	if (!Device || !Device->run() || !VideoDriver)
 		return false;
 	advanceFrameClock();
+	const SFrameBudgetScope frameBudget(FrameBudget);
 
 	// The connection: a lost one ends the frame here.
 	if (Online && !updateNetwork())
@@ -235,7 +273,7 @@ bool CGameEngine::update()
 	static SObjectSnapshot snapshot;
 
 	forgetRemovedPlayer(*this, *objects);
-	runScripts(*this, *objects, snapshot);
+	runFrameWork(*this, *objects, snapshot);
 
 	// The time since the last frame, in fixed steps; the physics manager keeps the rest.
 	const irr::u32 now = Device->getTimer()->getTime();

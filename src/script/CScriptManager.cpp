@@ -381,6 +381,12 @@ void CScriptManager::endFrame()
 		endScriptFrame(*budget);
 }
 
+void CScriptManager::limitFrame(irr::u64 ms)
+{
+	if (SScriptBudget* budget = Engine ? getScriptBudget(Engine) : nullptr)
+		limitScriptFrame(*budget, ms);
+}
+
 bool CScriptManager::mayStartOwnRun()
 {
 	SScriptBudget* budget = Engine ? getScriptBudget(Engine) : nullptr;

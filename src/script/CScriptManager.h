@@ -95,6 +95,9 @@ public:
 	// budget. Runs outside a frame have their run budget only.
 	void beginFrame();
 	void endFrame();
+	// The frame's script time ends `ms` from now at the latest: what the
+	// frame's budget (engine's CFrameBudget) has left when the runs begin.
+	void limitFrame(irr::u64 ms);
 	// A stretch of the frame made mostly of script runs (the walk over the
 	// objects' callbacks) lies between these two: the clock is read at its
 	// two ends instead of in each run, and all of it is script time.

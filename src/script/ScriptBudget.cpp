@@ -164,6 +164,17 @@ void SScriptBudget::closeSpan()
 		FrameSpent = true;
 }
 
+void SScriptBudget::limitFrame(std::chrono::milliseconds room)
+{
+	// From the clock's last reading, not a new one: the span that the frame's
+	// runs open has just read it, and a read costs as much as a short callback.
+	if (!InFrame || room >= FrameMs)
+		return;
+	const ScriptClock::time_point deadline = (OpenSpans > 0 ? LastRead : ScriptClock::time_point(Counted)) + room;
+	if (deadline < FrameDeadline)
+		FrameDeadline = deadline;
+}
+
 ScriptClock::time_point SScriptBudget::look()
 {
 	if (OpenSpans == 0 && !Runs.empty())
@@ -293,6 +304,13 @@ void beginScriptFrame(SScriptBudget& budget)
 	budget.InFrame = true;
 	budget.FrameSpent = false;
 	budget.FrameDeadline = budget.now() + budget.FrameMs;
+}
+
+void limitScriptFrame(SScriptBudget& budget, irr::u64 ms)
+{
+	if (!budget.InFrame)
+		return;
+	budget.limitFrame(std::chrono::milliseconds(ms));
 }
 
 void endScriptFrame(SScriptBudget& budget)

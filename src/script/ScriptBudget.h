@@ -107,6 +107,9 @@ struct SScriptBudget
 	//! closes it) and begins the time of every scope not begun yet. Returns
 	//! the script clock.
 	ScriptClock::time_point look();
+	//! The frame's script time ends `room` after the clock's last reading at
+	//! the latest.
+	void limitFrame(std::chrono::milliseconds room);
 	//! A new scope of the kind, its time begun where the clock was last read
 	//! when a span is open.
 	void pushScope(EScriptRunEnding kind, bool own);
@@ -247,6 +250,9 @@ SScriptBudget* getScriptBudget(AngelScript::asIScriptEngine* engine);
 //! The frame's script work lies between these two.
 void beginScriptFrame(SScriptBudget& budget);
 void endScriptFrame(SScriptBudget& budget);
+//! The frame's script time ends `ms` from now at the latest: what the
+//! frame's other work left of the frame's budget.
+void limitScriptFrame(SScriptBudget& budget, irr::u64 ms);
 //! A module's build lies between these two.
 void beginScriptBuild(SScriptBudget& budget);
 void endScriptBuild(SScriptBudget& budget);

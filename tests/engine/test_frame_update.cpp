@@ -145,7 +145,8 @@ TEST_F(FrameUpdate, AStuckUpdateEndsWithinItsBudgetAndTheGameGoesOn)
 	// The run's budget alone: the frame's, which would end the frame's
 	// other callbacks too, cannot come first.
 	sandbox.reset();
-	sandbox.reset(new test::CEngineSandbox({}, {}, SClientLimits().set(EL_SCRIPT_FRAME_MS, 600000)));
+	sandbox.reset(new test::CEngineSandbox(
+		{}, {}, SClientLimits().set(EL_SCRIPT_FRAME_MS, 600000).set(EL_FRAME_WORK_MS, 600000)));
 	ASSERT_TRUE(sandbox->started());
 	engine().getDevice()->getLogger()->setLogLevel(irr::ELL_ERROR);
 	engine().getDevice()->setEventReceiver(&log);

@@ -87,7 +87,18 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 	// the level comes once the step is over.
 	CPhysicsManager* physics = CPhysicsManager::getInstance();
 	if (!physics || !physics->isLocked())
-		return load();
+	{
+		// The first load of a frame runs at once; one asked for once the
+		// frame's budget is spent waits for a later frame's head.
+		if (engine->mayLoadLevelNow())
+			return load();
+		if (!engine->loadLevelLater([load] { load(); }))
+			warn("script: levels waiting",
+				("load_level is refused: " + std::to_string(activeScriptLimits()[EL_WAITING_LEVELS]) +
+					" levels wait for a later frame already.")
+					.c_str());
+		return;
+	}
 	const irr::u64 mostWaiting = activeScriptLimits()[EL_WAITING_LEVELS];
 	if (levelsWaiting >= mostWaiting)
 		return warn("script: levels waiting",

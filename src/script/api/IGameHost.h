@@ -2,6 +2,8 @@
 // The application object as the script API reaches it: the global "Engine"
 // of scripts, and the frame clock the Update callback reads.
 
+#include <functional>
+
 #include <irrTypes.h>
 #include <vector2d.h>
 
@@ -33,6 +35,16 @@ public:
 	//! The game's time goes on from now: what happened since the last frame
 	//! (a level loaded) is not simulated.
 	virtual void resetFrameTime() = 0;
+	//! Whether a level load asked for now may run now (the frame's budget
+	//! has room, or no frame runs); counts it as the frame's work when it may.
+	virtual bool mayLoadLevelNow() { return true; }
+	//! The load runs at the head of a later frame, in order; false when it is
+	//! dropped (EL_WAITING_LEVELS wait already).
+	virtual bool loadLevelLater(std::function<void()> load)
+	{
+		load();
+		return true;
+	}
 	virtual bool isKeyDown(irr::u32 keyCode) const = 0;
 	virtual bool isOnline() const = 0;
 
