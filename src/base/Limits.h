@@ -28,6 +28,7 @@ enum ELimit
 	EL_CLIENT_MEMORY_BYTES,
 	EL_CLIENT_BASE_MEMORY_BYTES,
 	EL_FRAME_WORK_MS,
+	EL_LONGEST_FRAME_MS,
 
 	// The content totals (base, scene, world, engine, script).
 	EL_LOG_BYTES,
@@ -274,6 +275,10 @@ constexpr LimitLedger makeLimitLedger()
 		"the close within reach. No unit starts once it is spent, so a frame is this and the one unit that "
 		"crossed it; measured before it was one budget, one Update that loaded two heavy levels made a frame "
 		"of 12.0 s, their waiting Created calls frames of 1.1-1.3 s (Release, bench_frame_budget)."};
+	r[EL_LONGEST_FRAME_MS] = {"Longest frame after loading", 1000, ELU_MS, ELP_NONE, "",
+		"A second without an answer is what a player reads as a frozen window. A frame is the work of one "
+		"frame, the one indivisible unit that crossed it (a script call, a build or a Created call) and the "
+		"drawing and stepping every frame does, each bounded by its own rows."};
 
 	// The content totals.
 	r[EL_LOG_BYTES] = {"What the log writes while the client runs", 256 * MiB, ELU_BYTES, ELP_NONE,
@@ -581,11 +586,14 @@ constexpr LimitLedger makeLimitLedger()
 		"Code of nothing but errors has one for each statement, tens of thousands in a module."};
 	r[EL_SCRIPT_RUN_MS] = {"One script call, one module's build (its globals' initialisers included) and one "
 						   "`Created` call, each",
-		1000, ELU_MS, ELP_AUTHORS,
+		500, ELU_MS, ELP_AUTHORS,
 		"script time: the client's processor time, the work the call asks for included; a build and a "
 		"`Created` have theirs of their own",
 		"The game waits for every callback, so a run that takes longer is aborted and the frame goes on "
-		"without it."};
+		"without it. A run is the one unit a frame may finish past its work's budget: at 1000 ms, a Created "
+		"call that ran out its time after the frame's 250 ms made frames of 1.2-1.3 s (Release, "
+		"bench_frame_budget); at half that, the frame stays within the longest frame with the same again "
+		"for drawing and stepping."};
 	r[EL_SCRIPT_CALL_DEPTH] = {"Script calls nested in one script call", 3000, ELU_COUNT, ELP_AUTHORS,
 		"\"Stack overflow\" beyond",
 		"Endless recursion ends in a \"Stack overflow\" exception. Low enough that a script reaches it well "
@@ -1189,8 +1197,12 @@ static_assert(limitOf(EL_SCRIPT_SOURCE_BYTES) < limitOf(EL_FRAME_BYTES) &&
 		limitOf(EL_SERVER_TEXT_BYTES) < limitOf(EL_FRAME_BYTES),
 	"a piece of code and a text value fit a frame");
 static_assert(limitOf(EL_SERVER_ERROR_BOXES) >= 1, "a new error box has a place");
-// The frame's work is one budget; each kind's row is its share of it.
-static_assert(limitOf(EL_SCRIPT_FRAME_MS) <= limitOf(EL_FRAME_WORK_MS), "the scripts' share is within a frame's work");
+// The frame's work is one budget; each kind's row is its share of it. No
+// unit starts once it is spent, so a frame is that budget, the one unit that
+// crossed it, and what every frame draws and steps (a budget's worth).
+static_assert(
+	limitOf(EL_FRAME_WORK_MS) + limitOf(EL_SCRIPT_RUN_MS) + limitOf(EL_FRAME_WORK_MS) <= limitOf(EL_LONGEST_FRAME_MS),
+	"a frame's work and the unit that crosses it leave the longest frame room to draw and step");
 // A unit of the received stream's work is about a microsecond.
 static_assert(
 	limitOf(EL_RECEIVE_WORK) <= 1000 * limitOf(EL_FRAME_WORK_MS), "received work stays within a frame's work");

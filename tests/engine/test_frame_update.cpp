@@ -169,7 +169,8 @@ TEST_F(FrameUpdate, AStuckUpdateEndsWithinItsBudgetAndTheGameGoesOn)
 	EXPECT_EQ(
 		log.lines[0].find("script: Script of object \"scene_object_5\" (class \"blank\") stopped at main (r 2, c "), 0u)
 		<< log.lines[0];
-	EXPECT_NE(log.lines[0].find("out of time after 1000 ms"), std::string::npos) << log.lines[0];
+	const std::string outOfTime = "out of time after " + std::to_string(limitOf(EL_SCRIPT_RUN_MS)) + " ms";
+	EXPECT_NE(log.lines[0].find(outOfTime), std::string::npos) << log.lines[0];
 }
 
 TEST_F(FrameUpdate, TheFirstFrameOfAGameSimulatesOnlyTheTimeSinceItBegan)

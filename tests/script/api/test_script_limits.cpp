@@ -199,10 +199,11 @@ TEST(ScriptLimits, HangingInitialiserEndsTheLoad)
 		"void Created(SceneObject@+ self) {}\n");
 	EXPECT_EQ(client->getCallbackId(script::ESC_CREATED), AngelScript::asNO_FUNCTION);
 	const std::vector<std::string> errors = world.errors();
+	const std::string outOfTime = "out of time after " + std::to_string(limitOf(EL_SCRIPT_RUN_MS)) + " ms";
 	EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-				  [](const std::string& e) {
+				  [&](const std::string& e) {
 					  return e.find("Script of module \"client\" stopped at main (r 1, c ") == 0 &&
-						  e.find("out of time after 1000 ms") != std::string::npos;
+						  e.find(outOfTime) != std::string::npos;
 				  }),
 		1)
 		<< testing::PrintToString(errors);
