@@ -234,6 +234,9 @@ enum ELimit
 	EL_ZIP_NAME_BYTES,
 	EL_ZIP_ENTRY_BYTES,
 	EL_PACKAGE_SCRIPT_FILE_BYTES,
+	EL_PACKAGES,
+	EL_PACKAGE_DESCRIPTION_BYTES,
+	EL_PACKAGE_LIST_BYTES,
 	EL_LOGIN_TEXT_CHARACTERS,
 
 	// engine
@@ -848,8 +851,10 @@ constexpr LimitLedger makeLimitLedger()
 		"a longer name names no file", "Longer names name no file; they are not walked through the disk."};
 
 	// frontend
-	r[EL_ZIP_ENTRIES] = {"Entries of a ZIP package", 16384, ELU_COUNT, ELP_AUTHORS, "the package is not mounted",
-		"Each entry costs a list item with two names."};
+	r[EL_ZIP_ENTRIES] = {"Entries of a ZIP package", 4096, ELU_COUNT, ELP_AUTHORS, "the package is not mounted",
+		"Every zip package is opened before the first frame, and each entry costs a list item with two names: "
+		"16384 entries of 1 KiB names took 1.8 s and 57 MB each (1.3 s of it libzip reading the directory); a "
+		"quarter of that keeps one such zip to some 0.4 s and holds a game of thousands of files."};
 	r[EL_ZIP_NAME_BYTES] = {"Name of an entry of a ZIP package", 1024, ELU_BYTES, ELP_AUTHORS,
 		"the package is not mounted", "Folders included; far beyond any content path."};
 	r[EL_ZIP_ENTRY_BYTES] = {"An entry of a ZIP package, unpacked", r[EL_PICTURE_FILE_BYTES].value, ELU_BYTES,
@@ -860,6 +865,24 @@ constexpr LimitLedger makeLimitLedger()
 		ELU_BYTES, ELP_AUTHORS, "the file is not read",
 		"A script file is read whole; no script of a package comes near this, and it holds any module the "
 		"compiler takes, however the file is encoded."};
+	r[EL_PACKAGES] = {"Packages in the package folder", 1024, ELU_COUNT, ELP_AUTHORS,
+		"the packages after it, in the folder's order (folders first, then files, each by name), are not listed",
+		"Every package is opened and its description read before the first frame: about 200 microseconds a "
+		"small package in the Release build on a busy machine (20,000 folder packages took 1.4 s), so the "
+		"whole list costs about 0.2 s and some MiB; a list box of this many is more than any player scrolls."};
+	r[EL_PACKAGE_DESCRIPTION_BYTES] = {"Description file of a package (`package.xml`)", 8 * MiB, ELU_BYTES, ELP_AUTHORS,
+		"the package is not listed",
+		"Each package's description is read and parsed before the first frame, 10 to 20 ms a MiB (four of "
+		"256 MiB took 9.7 s); eight MiB hold a description of a million and a half characters of three bytes "
+		"each with the rest of the file, far more than a player reads."};
+	r[EL_PACKAGE_LIST_BYTES] = {"What the package list reads and holds, all packages together", 24 * MiB, ELU_BYTES,
+		ELP_AUTHORS,
+		"each package's description file, and each archive's list of entries at four bytes for each byte of "
+		"their names and 256 for each entry; the package that would pass it and those after it are not listed",
+		"The list keeps every archive open for Play, and an archive's list holds each name twice, sorted, "
+		"beside libzip's own: about 3.5 bytes for a byte of a name (60 zips of 16384 entries of 1 KiB names "
+		"took 3.4 GB). This holds one zip at its bounds or three descriptions at theirs, parsed in about half "
+		"a second, within some tens of MiB of the client's memory."};
 	r[EL_LOGIN_TEXT_CHARACTERS] = {"Text of a box of the Online tab", 255, ELU_CHARACTERS, ELP_NONE,
 		"the box takes no more",
 		"The login packet gives the user name and the password one length byte each; the other boxes keep to "
@@ -1058,6 +1081,14 @@ constexpr irr::u64 limitOf(ELimit id)
 	return LIMITS[id].value;
 }
 
+//! What the package list counts against EL_PACKAGE_LIST_BYTES for an
+//! archive's list of entries: Irrlicht's list holds each name twice beside
+//! libzip's copy, and an entry's records about 256 bytes more.
+constexpr irr::u64 listedArchiveBytes(irr::u64 entries, irr::u64 nameBytes)
+{
+	return 4 * nameBytes + 256 * entries;
+}
+
 namespace detail {
 
 constexpr bool everyRowWritten()
@@ -1173,6 +1204,16 @@ static_assert(limitOf(EL_ZIP_ENTRY_BYTES) >= limitOf(EL_PICTURE_FILE_BYTES) &&
 static_assert(limitOf(EL_ZIP_ENTRY_BYTES) <= 0x7FFFFFFF, "Irrlicht's files give their sizes in 31 bits");
 static_assert(limitOf(EL_PACKAGE_SCRIPT_FILE_BYTES) >= 4 * limitOf(EL_SCRIPT_SOURCE_BYTES) + 4,
 	"a package's script file holds any module the compiler takes, in UTF-32 behind its byte-order mark");
+static_assert(limitOf(EL_PACKAGE_DESCRIPTION_BYTES) <= limitOf(EL_XML_FILE_BYTES) &&
+		limitOf(EL_PACKAGE_DESCRIPTION_BYTES) <= limitOf(EL_ZIP_ENTRY_BYTES),
+	"a package's description is an XML file, and may be an entry of a zip package");
+static_assert(limitOf(EL_PACKAGE_DESCRIPTION_BYTES) <= limitOf(EL_PACKAGE_LIST_BYTES),
+	"a package with the largest description can be listed");
+static_assert(listedArchiveBytes(limitOf(EL_ZIP_ENTRIES), limitOf(EL_ZIP_ENTRIES) * limitOf(EL_ZIP_NAME_BYTES)) <=
+		limitOf(EL_PACKAGE_LIST_BYTES),
+	"a zip package at its bounds of entries and names can be listed");
+static_assert(limitOf(EL_PACKAGE_LIST_BYTES) <= limitOf(EL_CLIENT_MEMORY_BYTES) / 8,
+	"the package list holds a modest share of the client's memory");
 static_assert(limitOf(EL_LOGIN_TEXT_CHARACTERS) <= 0xFF,
 	"the login packet gives the user name and the password one length byte each");
 

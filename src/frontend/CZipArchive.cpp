@@ -48,8 +48,10 @@ std::string printable(const char* name)
 
 } // namespace
 
-CZipArchive* CZipArchive::open(
-	irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits, const char*& refusal)
+const char* const CZipArchive::LIST_TOO_LARGE = "its list of entries does not fit what the package list holds";
+
+CZipArchive* CZipArchive::open(irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits,
+	const char*& refusal, irr::u64 listRoom)
 {
 	int error = 0;
 	// The consistency checks compare every local header with the central
@@ -60,8 +62,17 @@ CZipArchive* CZipArchive::open(
 		refusal = openRefusal(error);
 		return nullptr;
 	}
-	if (!checkZipEntries(archive, limits, refusal))
+	irr::u64 nameBytes = 0;
+	if (!checkZipEntries(archive, limits, refusal, &nameBytes))
 	{
+		zip_discard(archive);
+		return nullptr;
+	}
+	// Making and sorting the list is what a large archive costs; it is
+	// weighed before.
+	if (listedArchiveBytes(static_cast<irr::u64>(zip_get_num_entries(archive, 0)), nameBytes) > listRoom)
+	{
+		refusal = LIST_TOO_LARGE;
 		zip_discard(archive);
 		return nullptr;
 	}

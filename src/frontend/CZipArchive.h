@@ -29,9 +29,11 @@ public:
 	//! Opens the archive at the absolute path; files are then found ignoring
 	//! case and folders, as every package is searched. Null, with a short
 	//! reason for the log, when libzip or the limits' bounds of a zip package
-	//! (ZipArchiveGuard.h) refuse it.
-	static CZipArchive* open(
-		irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits, const char*& refusal);
+	//! (ZipArchiveGuard.h) refuse it, and with LIST_TOO_LARGE when its list
+	//! would weigh more than `listRoom` (listedArchiveBytes), before the list is made.
+	static CZipArchive* open(irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits,
+		const char*& refusal, irr::u64 listRoom = ~irr::u64(0));
+	static const char* const LIST_TOO_LARGE;
 	~CZipArchive() override;
 
 	irr::io::IReadFile* createAndOpenFile(const irr::io::path& filename) override;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include <IFileArchive.h>
+#include <IFileList.h>
 #include <IFileSystem.h>
 #include <IReadFile.h>
 
@@ -34,7 +36,7 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 }
 
 irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
-	const SClientLimits& limits, const char*& refusal)
+	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom)
 {
 	refusal = nullptr;
 	const irr::io::path absolute = fileSystem->getAbsolutePath(name);
@@ -56,7 +58,18 @@ irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, cons
 	}
 	if (!isZipPackageFile(name, start, startBytes > 0 ? static_cast<irr::u32>(startBytes) : 0))
 		return nullptr;
-	return CZipArchive::open(fileSystem, absolute, limits, refusal);
+	return CZipArchive::open(fileSystem, absolute, limits, refusal, listRoom);
+}
+
+irr::u64 archiveListBytes(const irr::io::IFileArchive* archive)
+{
+	const irr::io::IFileList* files = archive->getFileList();
+	if (!files)
+		return 0;
+	irr::u64 nameBytes = 0;
+	for (irr::u32 i = 0; i < files->getFileCount(); ++i)
+		nameBytes += files->getFullFileName(i).size();
+	return listedArchiveBytes(files->getFileCount(), nameBytes);
 }
 
 } // namespace orv

@@ -25,8 +25,13 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 //! system's working directory, or absolute), with one reference for the
 //! caller: a folder as CFolderArchive, a zip archive as CZipArchive within the
 //! limits. Null for any other file; null with a short reason for the log when
-//! a zip archive is refused or the file is a gzip archive.
+//! a zip archive is refused or the file is a gzip archive, and with
+//! CZipArchive::LIST_TOO_LARGE when a zip archive's list would weigh more
+//! than `listRoom`.
 irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
-	const SClientLimits& limits, const char*& refusal);
+	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom = ~irr::u64(0));
+
+//! What the package list counts for the archive's list (listedArchiveBytes).
+irr::u64 archiveListBytes(const irr::io::IFileArchive* archive);
 
 } // namespace orv

@@ -1,6 +1,7 @@
 #include "frontend/PackageList.h"
 
 #include <iterator>
+#include <string>
 
 #include <IFileArchive.h>
 #include <IFileList.h>
@@ -10,8 +11,10 @@
 #include <IReadFile.h>
 #include <IrrlichtDevice.h>
 
+#include "base/Bound.h"
 #include "base/Refusal.h"
 #include "frontend/CPackageReader.h"
+#include "frontend/CZipArchive.h"
 #include "frontend/PackageArchive.h"
 #include "text/ShownText.h"
 
@@ -21,27 +24,102 @@ namespace {
 
 PackageList packages;
 
+const char* const DESCRIPTION = "package.xml";
+
+enum EListing
+{
+	//! The entry is a package, and listed.
+	ELS_LISTED,
+	//! The entry is no package the client mounts, or one refused by itself.
+	ELS_PASSED,
+	//! What the list reads and holds is spent: no entry after it is read.
+	ELS_SPENT
+};
+
+EListing refuseSpent(const CBound& listed, const irr::io::path& name)
+{
+	listed.refuse(std::string("Package ") + name.c_str() +
+		" and those after it are not listed: the package list reads and holds at most " +
+		std::to_string(listed.getLimit()) + " bytes of descriptions and archives' lists.");
+	return ELS_SPENT;
+}
+
+// The archive's description, opened only once its size is known to fit:
+// null when it has none, and ELS_PASSED or ELS_SPENT in `result` when it
+// does not fit.
+irr::io::IReadFile* openDescription(irr::io::IFileArchive* archive, const irr::io::path& name,
+	const SClientLimits& limits, CBound& listed, EListing& result)
+{
+	result = ELS_LISTED;
+	const irr::io::IFileList* files = archive->getFileList();
+	const irr::s32 index = files ? files->findFile(DESCRIPTION) : -1;
+	if (index < 0)
+		return nullptr;
+	// A zip's entry is unpacked when it is opened: its size is checked before.
+	irr::io::IReadFile* file = nullptr;
+	irr::u64 bytes = files->getFileSize(static_cast<irr::u32>(index));
+	if (bytes <= limits[EL_PACKAGE_DESCRIPTION_BYTES])
+	{
+		file = archive->createAndOpenFile(static_cast<irr::u32>(index));
+		// A folder's file may have grown since it was listed.
+		bytes = file && file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	}
+	if (bytes > limits[EL_PACKAGE_DESCRIPTION_BYTES])
+	{
+		reportRefusalOnce("core", "core: package description",
+			std::string("Package ") + name.c_str() + " is not listed: its " + DESCRIPTION + " is larger than " +
+				std::to_string(limits[EL_PACKAGE_DESCRIPTION_BYTES]) + " bytes.");
+		result = ELS_PASSED;
+	}
+	else if (file && !listed.take(bytes))
+	{
+		result = refuseSpent(listed, name);
+	}
+	if (result != ELS_LISTED && file)
+	{
+		file->drop();
+		file = nullptr;
+	}
+	return file;
+}
+
 // Reads the entry's description through its own archive, so only this
-// package is searched; false when the entry is no package the client mounts.
-bool readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool isFolder, const SClientLimits& limits,
-	SPackageListEntry& entry)
+// package is searched. The archive's list and the description count against
+// what the whole list reads and holds.
+EListing readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool isFolder, const SClientLimits& limits,
+	CBound& listed, SPackageListEntry& entry)
 {
 	const char* refusal = nullptr;
-	irr::io::IFileArchive* archive = openPackageArchive(device->getFileSystem(), name, isFolder, limits, refusal);
+	irr::io::IFileArchive* archive = openPackageArchive(
+		device->getFileSystem(), name, isFolder, limits, refusal, listed.room());
+	if (refusal == CZipArchive::LIST_TOO_LARGE)
+		return refuseSpent(listed, name);
 	if (refusal)
 		reportRefusal("core", std::string("Package ") + name.c_str() + " is not mounted: " + refusal + ".");
 	if (!archive)
-		return false;
+		return ELS_PASSED;
+	if (!listed.take(archiveListBytes(archive)))
+	{
+		archive->drop();
+		return refuseSpent(listed, name);
+	}
 
+	EListing result = ELS_LISTED;
+	irr::io::IReadFile* description = openDescription(archive, name, limits, listed, result);
+	if (result != ELS_LISTED)
+	{
+		archive->drop();
+		return result;
+	}
 	entry.ArchiveName = irr::core::ustring16(name).toWCHAR_s();
 	entry.IsFolder = isFolder;
 	entry.Archive = archive;
-	if (irr::io::IReadFile* description = archive->createAndOpenFile("package.xml"))
+	if (description)
 	{
 		entry.Info = CPackageReader(device, limits).read(description);
 		description->drop();
 	}
-	return true;
+	return ELS_LISTED;
 }
 
 } // namespace
@@ -85,13 +163,26 @@ void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox
 	const irr::s32 itemWidth = listBox ? listBox->getRelativePosition().getWidth() : 0;
 	if (irr::io::IFileList* files = fileSystem->createFileList())
 	{
+		CBound listed(limits[EL_PACKAGE_LIST_BYTES], "core", "core: package list");
 		for (irr::u32 i = 0; i < files->getFileCount(); ++i)
 		{
 			const irr::io::path& name = files->getFileName(i);
 			if (name.empty() || name[0] == '.')
 				continue;
+			// Every entry is opened to be known: the count stops the scan itself.
+			if (packages.size() >= limits.size(EL_PACKAGES))
+			{
+				reportRefusalOnce("core", "core: packages",
+					std::string("Package folder entry ") + name.c_str() +
+						" and those after it are not listed: the list holds at most " +
+						std::to_string(limits[EL_PACKAGES]) + " packages.");
+				break;
+			}
 			SPackageListEntry entry;
-			if (!readEntry(device, name, files->isDirectory(i), limits, entry))
+			const EListing listing = readEntry(device, name, files->isDirectory(i), limits, listed, entry);
+			if (listing == ELS_SPENT)
+				break;
+			if (listing != ELS_LISTED)
 				continue;
 			packages.push_back(entry);
 			if (listBox)

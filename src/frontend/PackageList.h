@@ -51,7 +51,11 @@ irr::io::path getPackageFolder(const irr::core::stringw& programDirectory);
 //! begin with a dot are left out, and so is every file that is no zip
 //! archive (openPackageArchive); a zip archive that is refused, or a gzip
 //! archive, with one warning naming it. A missing package folder gives no
-//! package. Archives and descriptions are read within the limits.
+//! package. Archives and descriptions are read within the limits: a
+//! description larger than EL_PACKAGE_DESCRIPTION_BYTES keeps its package
+//! off the list; past EL_PACKAGES packages, or once the archives' lists and
+//! descriptions would weigh more than EL_PACKAGE_LIST_BYTES, the scan stops
+//! there. Each of these says so in one line, the first time it happens.
 //! The file system's working directory is the same afterwards.
 void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox,
 	const irr::core::stringw& programDirectory, const SClientLimits& limits);

@@ -54,8 +54,9 @@ bool checkEntry(const zip_stat_t& entry, const SClientLimits& limits, const char
 
 } // namespace
 
-bool checkZipEntries(zip* archive, const SClientLimits& limits, const char*& refusal)
+bool checkZipEntries(zip* archive, const SClientLimits& limits, const char*& refusal, irr::u64* nameBytes)
 {
+	irr::u64 names = 0;
 	const zip_int64_t count = zip_get_num_entries(archive, 0);
 	if (count < 0)
 		return refuse(refusal, BAD_DIRECTORY);
@@ -68,7 +69,10 @@ bool checkZipEntries(zip* archive, const SClientLimits& limits, const char*& ref
 			return refuse(refusal, BAD_DIRECTORY);
 		if (!checkEntry(entry, limits, refusal))
 			return false;
+		names += std::strlen(entry.name);
 	}
+	if (nameBytes)
+		*nameBytes = names;
 	return true;
 }
 

@@ -14,7 +14,8 @@ namespace orv {
 //! Checks every entry of the archive libzip opened: at most EL_ZIP_ENTRIES,
 //! each with a name of 1 to EL_ZIP_NAME_BYTES bytes, stored or deflated and
 //! not encrypted, at most EL_ZIP_ENTRY_BYTES unpacked and no more than its
-//! packed size can give. False, with a short reason for the log, when refused.
-bool checkZipEntries(zip* archive, const SClientLimits& limits, const char*& refusal);
+//! packed size can give. False, with a short reason for the log, when
+//! refused; else the entries' names' bytes in all, when asked for.
+bool checkZipEntries(zip* archive, const SClientLimits& limits, const char*& refusal, irr::u64* nameBytes = nullptr);
 
 } // namespace orv
