@@ -1,0 +1,77 @@
+#include "world/StepCensus.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+namespace orv {
+
+namespace {
+
+struct SProxyIds
+{
+	bool QueryCallback(int32 proxyId)
+	{
+		Ids.push_back(proxyId);
+		return true;
+	}
+	std::vector<int32> Ids;
+};
+
+const b2Body* bodyOf(const b2BroadPhase& broadPhase, int32 proxyId)
+{
+	return static_cast<const b2FixtureProxy*>(broadPhase.GetUserData(proxyId))->fixture->GetBody();
+}
+
+} // namespace
+
+SStepCensus takeStepCensus(const b2World& world)
+{
+	SStepCensus census;
+	const b2BroadPhase& broadPhase = world.GetContactManager().m_broadPhase;
+	census.contacts = static_cast<std::size_t>(world.GetContactCount());
+
+	std::unordered_map<const b2Body*, std::size_t> contactsOf;
+	for (const b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+	{
+		std::size_t contacts = 0;
+		for (const b2ContactEdge* edge = const_cast<b2Body*>(body)->GetContactList(); edge; edge = edge->next)
+			++contacts;
+		contactsOf[body] = contacts;
+		census.mostContactsOfABody = std::max(census.mostContactsOfABody, contacts);
+	}
+
+	// Every proxy, then what each one's fat box meets; a pair is counted from
+	// its smaller id, and AddPair walks the list of the larger one's body.
+	SProxyIds all;
+	b2AABB everywhere;
+	everywhere.lowerBound.Set(-b2_maxFloat, -b2_maxFloat);
+	everywhere.upperBound.Set(b2_maxFloat, b2_maxFloat);
+	broadPhase.Query(&all, everywhere);
+	census.shapes = all.Ids.size();
+	SProxyIds met;
+	for (const int32 id : all.Ids)
+	{
+		met.Ids.clear();
+		broadPhase.Query(&met, broadPhase.GetFatAABB(id));
+		const b2Body* body = bodyOf(broadPhase, id);
+		for (const int32 other : met.Ids)
+		{
+			if (other <= id)
+				continue;
+			const b2Body* otherBody = bodyOf(broadPhase, other);
+			if (otherBody == body)
+				++census.ownPairs;
+			else
+			{
+				++census.otherPairs;
+				census.walks += contactsOf[otherBody];
+			}
+		}
+	}
+	return census;
+}
+
+} // namespace orv
