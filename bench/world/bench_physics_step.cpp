@@ -36,6 +36,8 @@ void populate(CPhysicsManager& physics, std::vector<b2Body*>& bodies)
 		physics.createBody(bodies[i], def);
 		physics.createFixture(bodies[i], fixture);
 	}
+	// The bodies join the world, as the first step makes them.
+	physics.admitWaitingBodies();
 }
 
 void BM_ManagerUpdateOneStep(benchmark::State& state)

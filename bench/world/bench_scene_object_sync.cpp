@@ -38,6 +38,8 @@ std::vector<CSceneObject*> populate()
 		object->getChangedEngineAttributes().clear();
 		made.push_back(object);
 	}
+	// The bodies join the world, as the first step of a frame makes them.
+	CPhysicsManager::getInstance()->admitWaitingBodies();
 	return made;
 }
 

@@ -132,7 +132,12 @@ enum ELimit
 	EL_LEVEL_OBJECT_SHAPES,
 	EL_WORLD_SHAPES,
 	EL_STACKED_SHAPES,
+	EL_WORLD_SHAPE_PAIRS,
+	EL_OBJECT_CONTACTS,
 	EL_WORLD_CONTACTS,
+	EL_TOUCHING_CONTACTS,
+	EL_STEP_WALKS,
+	EL_STEP_SHAPE_LOOKS,
 	EL_PHYSICS_STEPS_PER_UPDATE,
 	EL_PHYSICS_QUEUED_CHANGES,
 	EL_PHYSICS_QUEUED_WORK,
@@ -655,12 +660,14 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_WORLD_SHAPES] = {"Collision shapes in the world (levels, scripts and the server together)", 65536, ELU_COUNT,
 		ELP_AUTHORS | ELP_SERVERS, "a level's shapes past it are skipped, a script's or a server's refused",
 		"Every shape costs the broad phase each step; this lies far beyond any game."};
-	r[EL_STACKED_SHAPES] = {"Collision shapes of other objects in one place", 1024, ELU_COUNT,
+	r[EL_STACKED_SHAPES] = {"Collision shapes in one place, its own object's included", 1024, ELU_COUNT,
 		ELP_AUTHORS | ELP_SERVERS,
-		"a shape made or moved that lies on more of them is taken away as the world next steps",
-		"Shapes piled in one place cost the square of their number: Box2D pairs each shape it has not "
-		"placed yet with every one it overlaps before it looks at whether the two can collide (16,000 "
-		"circles on one spot took 12 s and 1.8 GB in the next step)."};
+		"a shape that would lie on more is left out as it joins the world, and an object that would move its "
+		"shapes onto more stays where it is",
+		"Shapes piled in one place cost the square of their number: Box2D pairs each shape that moved with "
+		"every one it overlaps, its own object's included, before it looks at whether the two can collide "
+		"(16,000 circles on one spot took 12 s and 1.8 GB in the next step). A shape's pairs are the world's "
+		"too, which bound a pile sooner; this bounds what one shape looks through as it joins."};
 	r[EL_WORLD_CLASS_BYTES] = {"What a class counts against the world's memory", r[EL_WORLD_OBJECT_BYTES].value,
 		ELU_BYTES, ELP_NONE, "",
 		"A class has a script module as an object does, and the script engine finds modules by name one after "
@@ -672,12 +679,44 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_CLASS_ATTRIBUTES] = {"Attributes of one class", 65536, ELU_COUNT, ELP_AUTHORS, "",
 		"An attribute's id is 16 bits in its list and on the wire: a list holds no more attributes than there are "
 		"ids, and the one past them is not made."};
-	r[EL_WORLD_CONTACTS] = {"Contacts in the physics world (pairs of shapes of different objects whose boxes overlap)",
-		65536, ELU_COUNT, ELP_AUTHORS, "past them, shapes that meet pass through each other until they meet again",
-		"Box2D makes a contact for every two shapes of different bodies whose boxes overlap, keeps it while they "
-		"do and looks at every one each step; each is about 230 bytes, and one that touches is solved as well: "
-		"eight piles of 1,024 circles, each pile within the bound on stacked shapes, made 4.2 million contacts, "
-		"945 MB and steps of 7 s."};
+	r[EL_WORLD_SHAPE_PAIRS] = {"Pairs of overlapping collision shapes in the world", 16384, ELU_COUNT,
+		ELP_AUTHORS | ELP_SERVERS,
+		"each shape counts the shapes its box overlaps when it joins the world or its object is moved, and "
+		"the world's sum is kept; a shape past it is left out, an object that would pass it stays where it "
+		"is; a tile map's shapes lie side by side and do not count each other",
+		"Each of these pairs is found again whenever one of its shapes moves, and a pair of two objects walks "
+		"the contacts of one of them: 64 piles of 1,024 circles, each within the bound on one place, made a "
+		"first step of 14 s and 1.0 million pairs. This is a pile of 181 shapes on one spot, or some 4,000 "
+		"objects laid touching one another, each pairing with its neighbours."};
+	r[EL_OBJECT_CONTACTS] = {"Contacts one object's shapes hold", 256, ELU_COUNT, ELP_AUTHORS | ELP_SERVERS,
+		"its shapes pass through further shapes until it holds fewer",
+		"Box2D walks all the contacts of one of the two objects for every pair it finds, before it asks "
+		"whether they collide: two objects of 128 boxes on one spot hold 16,384 contacts each and walked "
+		"268 million times in one step of a second. An object on the ground touches it two or three times, "
+		"so a floor holds some hundred objects resting on it."};
+	r[EL_WORLD_CONTACTS] = {"Contacts in the world", 16384, ELU_COUNT, ELP_AUTHORS | ELP_SERVERS,
+		"shapes that meet pass through each other until contacts end and they meet again",
+		"Box2D keeps a contact for two shapes whose boxes overlap, and a moving shape's box reaches ahead of "
+		"it: 10,000 objects falling one above the other hold some 9,700. Each is looked at every step, is "
+		"some 230 bytes, and is walked for pairs found again."};
+	r[EL_TOUCHING_CONTACTS] = {"Touching contacts the world solves in one step", 8192, ELU_COUNT,
+		ELP_AUTHORS | ELP_SERVERS,
+		"further ones are not solved that step: their shapes pass through each other, and their objects' "
+		"OnSolveContact is not called",
+		"A touching contact is solved ten times over each step, some 4 us: a wall of 128 x 64 boxes (32,000 "
+		"touching) took 140 ms a step, one of 64 x 64 (16,000) 50 ms."};
+	r[EL_STEP_WALKS] = {"Contact-list entries one search for new contacts walks", irr::u64(1) << 23, ELU_WORK, ELP_NONE,
+		"",
+		"About 3.6 ns each on this machine (two objects of 128 boxes: 268 million in 974 ms), so some 30 ms "
+		"of a step: a pair found again walks at most an object's contacts, and the pairs found again are "
+		"those of the world's shape pairs and of its contacts."};
+	r[EL_STEP_SHAPE_LOOKS] = {"Shapes the world looks at for what joins it or moves in it before one step",
+		irr::u64(1) << 20, ELU_WORK, ELP_AUTHORS | ELP_SERVERS,
+		"objects made later join at the steps after; moves and shapes of objects in the world are refused",
+		"Each shape that joins or moves is held against those it overlaps, up to the bounds on one place and "
+		"on the world's pairs, at some 20 ns a shape looked at: 20 ms a step. Shapes laid apart look at none, "
+		"and all the world's pairs are 16,384 looks; 64,000 boxes each over 1,025 shapes apart would look "
+		"1.3 s."};
 	r[EL_PHYSICS_STEPS_PER_UPDATE] = {"Physics steps of one frame", 5, ELU_COUNT, ELP_NONE,
 		"the time past them waits for the next frames",
 		"The world steps 1/60 s at a time: a long frame would otherwise step it for all the time it took, and "
@@ -1132,9 +1171,9 @@ static_assert(limitOf(EL_SHOWN_TEXT_LINES) <= limitOf(EL_GUI_TEXTS_SHOWN_LINES),
 	"a script's text alone may show every line a text shows");
 
 // world
-// An object's own shapes may all lie on one spot, where the bound on stacked
-// shapes, which counts the shapes of other objects, does not look: no object
-// makes a larger pile of its own than the world lets others make.
+// An object's shapes may all lie on one spot, and a place counts them with
+// the shapes of other objects: no object makes a larger pile of its own than
+// a place takes.
 static_assert(limitOf(EL_SHAPES_PER_OBJECT) <= limitOf(EL_STACKED_SHAPES) &&
 		limitOf(EL_LEVEL_OBJECT_SHAPES) <= limitOf(EL_STACKED_SHAPES) &&
 		limitOf(EL_STACKED_SHAPES) < limitOf(EL_WORLD_SHAPES),
@@ -1147,6 +1186,16 @@ static_assert(1 + limitOf(EL_WORLD_SHAPES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "
 static_assert(limitOf(EL_PHYSICS_QUEUED_CHANGES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "changes within their work");
 // A scaling asked for while the world steps waits among the changes.
 static_assert(limitOf(EL_SHAPE_RESCALE_WORK) <= limitOf(EL_PHYSICS_QUEUED_WORK), "a scaling can wait");
+
+// What a step pairs and walks.
+static_assert(limitOf(EL_STACKED_SHAPES) <= limitOf(EL_WORLD_SHAPE_PAIRS), "a shape's pairs fit the world's");
+static_assert((limitOf(EL_WORLD_SHAPE_PAIRS) + limitOf(EL_WORLD_CONTACTS)) * limitOf(EL_OBJECT_CONTACTS) <=
+		limitOf(EL_STEP_WALKS),
+	"every pair a step finds again walks at most one object's contacts");
+static_assert(limitOf(EL_OBJECT_CONTACTS) <= limitOf(EL_WORLD_CONTACTS), "an object's contacts are the world's");
+static_assert(limitOf(EL_TOUCHING_CONTACTS) <= limitOf(EL_WORLD_CONTACTS), "a touching contact is a contact");
+static_assert(limitOf(EL_WORLD_SHAPE_PAIRS) + limitOf(EL_STACKED_SHAPES) <= limitOf(EL_STEP_SHAPE_LOOKS),
+	"a step can look at all the world's pairs and one full place");
 
 // level
 // The largest map's text (two characters a tile) is read by one load, and

@@ -20,6 +20,7 @@ namespace net {
 class CServerBounds;
 }
 class CAttributeList;
+class CPhysicsManager;
 class CSceneObject;
 struct SAttribute;
 namespace script {
@@ -128,8 +129,10 @@ protected:
 
 private:
 	//! Whether a shape may join the body: within the bounds of one object's shapes, of the world's
-	//! and of the shapes of others where it lies. Refused with its line otherwise.
-	bool admitShape(const b2Body& body, const b2Shape& shape, const std::string& subject);
+	//! (those of bodies waiting to join it included) and of the shapes of others where it lies.
+	//! Refused with its line otherwise.
+	bool admitShape(
+		const CPhysicsManager& physics, const b2Body& body, const b2Shape& shape, const std::string& subject);
 
 	//! Makes the object the server asked for, in one step: its class looked up once, the object
 	//! admitted against the bounds of what objects hold, made and counted.

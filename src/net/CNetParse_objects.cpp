@@ -265,7 +265,7 @@ bool CNetParse::onPhysicsShape(net::packet& packet)
 		return true;
 	const std::string subject = "collision shape of kind " + std::to_string(kind) + " for object (" +
 		std::to_string(object->getId()) + ")";
-	if (!admitShape(*body, *read.shape, subject))
+	if (!admitShape(*physics, *body, *read.shape, subject))
 		return true;
 	// Box2D's fixture defaults: density 0, friction 0.2, no restitution, not a sensor, category 1.
 	b2FixtureDef def;
@@ -274,7 +274,8 @@ bool CNetParse::onPhysicsShape(net::packet& packet)
 	return true;
 }
 
-bool CNetParse::admitShape(const b2Body& body, const b2Shape& shape, const std::string& subject)
+bool CNetParse::admitShape(
+	const CPhysicsManager& physics, const b2Body& body, const b2Shape& shape, const std::string& subject)
 {
 	const b2World& world = *body.GetWorld();
 	b2AABB box;
@@ -283,7 +284,7 @@ bool CNetParse::admitShape(const b2Body& body, const b2Shape& shape, const std::
 	const std::size_t stacked = bounds[EL_STACKED_SHAPES];
 	const std::size_t perObject = bounds[EL_SHAPES_PER_OBJECT];
 	return bounds.admit(EL_SHAPES_PER_OBJECT, countShapes(body, perObject + 1), 1, subject) &&
-		bounds.admit(EL_WORLD_SHAPES, static_cast<std::size_t>(world.GetProxyCount()), 1, subject) &&
+		bounds.admit(EL_WORLD_SHAPES, physics.countWorldShapes(), 1, subject) &&
 		bounds.admit(EL_STACKED_SHAPES, countShapesAt(world, box, &body, stacked + 1), 0, subject);
 }
 

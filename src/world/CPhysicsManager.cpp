@@ -1,5 +1,6 @@
 #include "world/CPhysicsManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "base/Refusal.h"
 #include "world/PhysicsGuard.h"
 #include "world/ShapeBounds.h"
+#include "world/ShapePairs.h"
 
 using irr::f32;
 using irr::f64;
@@ -87,7 +89,7 @@ CPhysicsManager::CPhysicsManager(const SClientLimits& limits)
 	, StepsPerUpdate(static_cast<u32>(limits[EL_PHYSICS_STEPS_PER_UPDATE]))
 	, QueuedChanges(limits.size(EL_PHYSICS_QUEUED_CHANGES))
 	, RescaleWork(limits.size(EL_SHAPE_RESCALE_WORK))
-	, ContactBound(limits.size(EL_WORLD_CONTACTS))
+	, ContactBound(limits)
 	, QueuedWork(limits[EL_PHYSICS_QUEUED_WORK], "script", "script: physics work waiting")
 	, RepeatedPairings(limits[EL_PHYSICS_REPEATED_PAIRINGS], "script", "script: physics changes of one body")
 {
@@ -110,8 +112,8 @@ CPhysicsManager::~CPhysicsManager()
 	delete World;
 	World = nullptr;
 	LiveBodies.clear();
-	PlacedBodies.clear();
-	PlacedOrder.clear();
+	WaitingBodies.clear();
+	WaitingOrder.clear();
 	Forces.clear();
 }
 
@@ -131,8 +133,10 @@ void CPhysicsManager::update(f32 seconds)
 	u32 steps = 0;
 	while (Accumulator > STEP_SECONDS && steps < StepsPerUpdate)
 	{
-		takeAwayPiledShapes();
+		admitWaitingBodies();
+		ContactBound.beginStep();
 		World->Step(STEP_SECONDS, 10, 10);
+		Looks = 0;
 		ChangedBodies.clear();
 		RepeatedPairings.give(RepeatedPairings.getHeld());
 		RepeatsRefused = false;
@@ -263,35 +267,219 @@ void CPhysicsManager::runQueued()
 	RunningQueue = false;
 }
 
-void CPhysicsManager::markPlaced(b2Body* body)
+std::size_t CPhysicsManager::countWorldShapes() const
 {
-	if (PlacedBodies.insert(body).second)
-		PlacedOrder.push_back(body);
+	return static_cast<std::size_t>(World->GetProxyCount()) + WaitingShapes;
 }
 
-void CPhysicsManager::takeAwayPiledShapes()
+bool CPhysicsManager::isBodyWaiting(const b2Body* body) const
 {
-	// In the order they were placed: of a pile the shapes placed last stay.
-	std::vector<b2Body*> placed;
-	placed.swap(PlacedOrder);
-	PlacedBodies.clear();
-	for (b2Body* body : placed)
+	return WaitingBodies.count(body) != 0;
+}
+
+void CPhysicsManager::admitWaitingBodies()
+{
+	if (WaitingOrder.empty() || isLocked())
+		return;
+	std::vector<b2Body*> waiting;
+	waiting.swap(WaitingOrder);
+	std::size_t next = 0;
+	for (; next < waiting.size() && Looks < Shapes.stepLooks; ++next)
+		if (isLiveBody(waiting[next]) && isBodyWaiting(waiting[next]))
+			admitBody(waiting[next]);
+	// Those left wait on, before any made meanwhile.
+	if (next < waiting.size())
 	{
-		if (!isLiveBody(body))
-			continue;
-		std::vector<b2Fixture*> piled;
-		for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
-			if (orv::isShapePiled(*fixture, Shapes.stacked))
-				piled.push_back(fixture);
-		if (piled.empty())
-			continue;
-		reportRefusalOnce("core", "world: stacked shapes",
-			"Collision shapes that lie on more than " + std::to_string(Shapes.stacked) +
-				" shapes of other objects in one place are taken away as the world steps.");
-		for (b2Fixture* fixture : piled)
-			destroyFixture(body, fixture);
+		fitsIn(EPF_NO_LOOKS);
+		waiting.erase(waiting.begin(), waiting.begin() + static_cast<std::ptrdiff_t>(next));
+		waiting.insert(waiting.end(), WaitingOrder.begin(), WaitingOrder.end());
+		WaitingOrder.swap(waiting);
 	}
-	// What scripts the removals set off placed meanwhile waits for the next step.
+}
+
+namespace {
+
+// A joining body's own shapes that joined before, from a tree of the
+// manager's own: they are not in the world's yet.
+struct SKeptQuery
+{
+	bool QueryCallback(int32 id) { return Counter.count(*static_cast<const b2Fixture*>(Tree.GetUserData(id))); }
+	const b2DynamicTree& Tree;
+	CShapeCounter& Counter;
+};
+
+} // namespace
+
+CPhysicsManager::EPlaceFit CPhysicsManager::countPairs(const b2Body& body, const b2Shape& shape,
+	const b2Transform& place, bool sideBySide, bool countOwn, std::size_t inPlace, std::size_t room, SShapePairs& pairs)
+{
+	// A joining body joins whole; the bodies after it wait.
+	const bool joining = isBodyWaiting(&body);
+	if (!joining && Looks >= Shapes.stepLooks)
+		return EPF_NO_LOOKS;
+	for (int32 child = 0; child < shape.GetChildCount(); ++child)
+	{
+		const b2AABB box = fatBoxOf(shape, place, child);
+		// One past either bound is enough to know: a full world looks no
+		// further than a shape's first neighbour.
+		const std::size_t roomLeft = room - std::min(room, pairs.total());
+		CShapeCounter counter(
+			&body, sideBySide, countOwn, Shapes.stacked + 1 - std::min(inPlace, Shapes.stacked), roomLeft + 1);
+		World->QueryAABB(&counter, box);
+		if (joining && countOwn)
+		{
+			SKeptQuery kept{Kept, counter};
+			Kept.Query(&kept, box);
+		}
+		Looks += counter.looked();
+		if (counter.inPlace() + inPlace > Shapes.stacked)
+			return EPF_PILED;
+		pairs.own += counter.pairs().own;
+		pairs.others += counter.pairs().others;
+		if (pairs.total() > room)
+			return EPF_NO_ROOM;
+	}
+	return EPF_FITS;
+}
+
+bool CPhysicsManager::fitsIn(EPlaceFit fit) const
+{
+	if (fit == EPF_PILED)
+		reportRefusalOnce("core", "world: stacked shapes",
+			"Collision shapes that would lie on more than " + std::to_string(Shapes.stacked) +
+				" shapes in one place, their own object's included, are left out, and an object that would move "
+				"its shapes there stays where it is.");
+	else if (fit == EPF_NO_ROOM)
+		reportRefusalOnce("core", "world: shape pairs",
+			"Collision shapes that would take the world past " + std::to_string(Shapes.pairs) +
+				" pairs of overlapping shapes are left out, and an object that would take it there by moving "
+				"stays where it is.");
+	else if (fit == EPF_NO_LOOKS)
+		reportRefusalOnce("core", "world: shape looks",
+			"The world has looked at " + std::to_string(Shapes.stepLooks) +
+				" shapes for what joins it or moves in it before this step: new objects join at the steps "
+				"after, and shapes made on objects in the world, and their moves, are refused until then.");
+	return fit == EPF_FITS;
+}
+
+std::size_t CPhysicsManager::pairsRoom() const
+{
+	return Shapes.pairs - std::min(Shapes.pairs, WorldShapePairs);
+}
+
+void CPhysicsManager::admitBody(b2Body* body)
+{
+	// Oldest first, so the shapes made first stay. Box2D lists a body's
+	// shapes newest first, and walks the list to take one away: those left
+	// out lie near its head.
+	Joining.clear();
+	for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+		Joining.push_back(fixture);
+	LeftOut.clear();
+	for (auto joining = Joining.rbegin(); joining != Joining.rend(); ++joining)
+	{
+		b2Fixture* fixture = *joining;
+		const b2Shape& shape = *fixture->GetShape();
+		SShapePairs pairs;
+		if (!fitsIn(
+				countPairs(*body, shape, body->GetTransform(), isSideBySide(*fixture), true, 0, pairsRoom(), pairs)))
+		{
+			LeftOut.push_back(fixture);
+			continue;
+		}
+		WorldShapePairs += pairs.total();
+		setPairsOf(*fixture, pairs);
+		// The tree makes the box as fat as the broad phase does.
+		for (int32 child = 0; child < shape.GetChildCount(); ++child)
+			KeptIds.push_back(Kept.CreateProxy(boxOf(shape, body->GetTransform(), child), fixture));
+	}
+	for (const int32 id : KeptIds)
+		Kept.DestroyProxy(id);
+	KeptIds.clear();
+	std::reverse(LeftOut.begin(), LeftOut.end());
+	leaveOut(body, LeftOut);
+	for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+		WaitingShapes -= static_cast<std::size_t>(fixture->GetShape()->GetChildCount());
+	WaitingBodies.erase(body);
+	change([&] { body->SetEnabled(true); });
+}
+
+void CPhysicsManager::leaveOut(b2Body* body, const std::vector<b2Fixture*>& fixtures)
+{
+	if (fixtures.empty())
+		return;
+	// Box2D works out a dynamic body's mass anew over all its shapes at each
+	// one taken away, a static body's not at all: the body is static while
+	// they go, and takes its type, motion and forces back once.
+	const b2BodyType type = body->GetType();
+	const b2Vec2 velocity = body->GetLinearVelocity();
+	const f32 spin = body->GetAngularVelocity();
+	const bool awake = body->IsAwake();
+	change([&] {
+		body->SetType(b2_staticBody);
+		for (b2Fixture* fixture : fixtures)
+		{
+			forgetFixture(*body, *fixture);
+			body->DestroyFixture(fixture);
+		}
+		if (type == b2_staticBody)
+			return;
+		if (!orv::isMassSafe(*body, type, body->IsFixedRotation()))
+		{
+			Forces.erase(body);
+			return refuse("Body type");
+		}
+		body->SetType(type);
+		body->SetLinearVelocity(velocity);
+		body->SetAngularVelocity(spin);
+		const auto force = Forces.find(body);
+		if (force != Forces.end())
+		{
+			body->ApplyForceToCenter(force->second.force, false);
+			body->ApplyTorque(force->second.torque, false);
+		}
+		if (!awake)
+			body->SetAwake(false);
+	});
+}
+
+void CPhysicsManager::forgetFixture(const b2Body& body, const b2Fixture& fixture)
+{
+	if (isBodyWaiting(&body))
+		WaitingShapes -= static_cast<std::size_t>(fixture.GetShape()->GetChildCount());
+	else
+		WorldShapePairs -= std::min(WorldShapePairs, pairsOf(fixture).total());
+}
+
+bool CPhysicsManager::admitMove(b2Body* body, const b2Transform& place)
+{
+	if (isBodyWaiting(body) || !body->IsEnabled())
+		return true;
+	// Its own shapes move with it and overlap as they did; what it counted of
+	// others' it gives back.
+	std::size_t givenBack = 0;
+	for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+		givenBack += pairsOf(*fixture).others;
+	const std::size_t room = pairsRoom() + givenBack;
+	MovedOthers.clear();
+	SShapePairs there;
+	for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+	{
+		const std::size_t before = there.others;
+		if (!fitsIn(countPairs(
+				*body, *fixture->GetShape(), place, isSideBySide(*fixture), false, pairsOf(*fixture).own, room, there)))
+			return false;
+		MovedOthers.push_back(there.others - before);
+	}
+	WorldShapePairs = WorldShapePairs - std::min(WorldShapePairs, givenBack) + there.others;
+	std::size_t i = 0;
+	for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+	{
+		SShapePairs pairs = pairsOf(*fixture);
+		pairs.others = MovedOthers[i++];
+		setPairsOf(*fixture, pairs);
+	}
+	return true;
 }
 
 void CPhysicsManager::refuse(const char* what) const
@@ -310,26 +498,32 @@ void CPhysicsManager::createBody(b2Body*& slot, const b2BodyDef& def)
 		!orv::isWithin(def.angularDamping, physicsBound(EL_PHYSICS_MOTION)) || !std::isfinite(def.gravityScale))
 		return refuse("Body");
 	slot = nullptr;
+	b2BodyDef waiting = def;
+	waiting.enabled = false;
 	if (isLocked())
 	{
 		b2Body** where = &slot;
 		const u32 generation = ++NextGeneration;
 		PendingSlots[where] = generation;
-		Queue.push_back([this, where, generation, def] {
+		Queue.push_back([this, where, generation, waiting] {
 			const auto pending = PendingSlots.find(where);
 			if (pending == PendingSlots.end() || pending->second != generation)
 				return;
 			PendingSlots.erase(pending);
 			++ChangeDepth;
-			*where = World->CreateBody(&def);
+			*where = World->CreateBody(&waiting);
 			--ChangeDepth;
 			LiveBodies.insert(*where);
+			WaitingBodies.insert(*where);
+			WaitingOrder.push_back(*where);
 		});
 		return;
 	}
 	change([&] {
-		slot = World->CreateBody(&def);
+		slot = World->CreateBody(&waiting);
 		LiveBodies.insert(slot);
+		WaitingBodies.insert(slot);
+		WaitingOrder.push_back(slot);
 	});
 }
 
@@ -348,7 +542,9 @@ void CPhysicsManager::destroyBody(b2Body*& slot)
 	body->GetUserData().pointer = 0;
 	Forces.erase(body);
 	ChangedBodies.erase(body);
-	PlacedBodies.erase(body);
+	for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+		forgetFixture(*body, *fixture);
+	WaitingBodies.erase(body);
 	if (isLocked())
 	{
 		Queue.push_back([this, body] {
@@ -398,9 +594,20 @@ b2Fixture* CPhysicsManager::createFixture(b2Body* body, const b2FixtureDef& def)
 		refuse("Collision shape far from its body");
 		return nullptr;
 	}
+	// A body in the world takes the shape where it stands; a waiting one
+	// when it joins.
+	const bool waiting = isBodyWaiting(body);
+	SShapePairs pairs;
+	if (!waiting &&
+		!fitsIn(countPairs(*body, *def.shape, body->GetTransform(), isSideBySide(def), true, 0, pairsRoom(), pairs)))
+		return nullptr;
 	b2Fixture* fixture = nullptr;
 	change([&] { fixture = body->CreateFixture(&def); });
-	markPlaced(body);
+	setPairsOf(*fixture, pairs);
+	if (waiting)
+		WaitingShapes += static_cast<std::size_t>(def.shape->GetChildCount());
+	else
+		WorldShapePairs += pairs.total();
 	return fixture;
 }
 
@@ -417,6 +624,7 @@ void CPhysicsManager::destroyFixture(b2Body* body, b2Fixture* fixture)
 		return;
 	if (!orv::isMassSafe(*body, body->GetType(), body->IsFixedRotation(), nullptr, fixture))
 		return refuse("Removing the collision shape");
+	forgetFixture(*body, *fixture);
 	change([&] { body->DestroyFixture(fixture); });
 }
 
@@ -504,10 +712,9 @@ void CPhysicsManager::setTransform(b2Body* body, const b2Vec2& position, f32 ang
 
 void CPhysicsManager::applyTransform(b2Body* body, const b2Vec2& position, f32 angle)
 {
-	if (!isLiveBody(body))
+	if (!isLiveBody(body) || !admitMove(body, b2Transform(position, b2Rot(angle))))
 		return;
 	change([&] { body->SetTransform(position, angle); });
-	markPlaced(body);
 }
 
 void CPhysicsManager::setFixedRotation(b2Body* body, bool fixed)
@@ -599,10 +806,11 @@ f32 CPhysicsManager::getAccumulatedTorque(const b2Body* body) const
 	return found == Forces.end() ? 0.0f : found->second.torque;
 }
 
-bool CPhysicsManager::queryBox(b2QueryCallback& callback, const b2Vec2& lower, const b2Vec2& upper) const
+bool CPhysicsManager::queryBox(b2QueryCallback& callback, const b2Vec2& lower, const b2Vec2& upper)
 {
 	if (!isFiniteVector(lower) || !isFiniteVector(upper) || lower.x > upper.x || lower.y > upper.y)
 		return false;
+	admitWaitingBodies();
 	b2AABB box;
 	box.lowerBound = lower;
 	box.upperBound = upper;
@@ -644,6 +852,8 @@ void CPhysicsManager::EndContact(b2Contact* contact)
 
 void CPhysicsManager::PreSolve(b2Contact* contact, const b2Manifold*)
 {
+	if (!ContactBound.admitTouching(*contact))
+		return contact->SetEnabled(false);
 	if (!OnSolve)
 		return;
 	const b2Fixture* fixtureA = contact->GetFixtureA();

@@ -18,6 +18,7 @@
 #include "world/CPhysicsContactListener.h"
 #include "world/ContactBound.h"
 #include "world/ShapeBounds.h"
+#include "world/ShapePairs.h"
 
 namespace irr {
 namespace video {
@@ -75,11 +76,10 @@ public:
 
 	//! Adds the seconds to the accumulator and steps while more than one step
 	//! is waiting, at most EL_PHYSICS_STEPS_PER_UPDATE times. Before each step
-	//! the shapes made or moved since the last one that lie on more than
-	//! EL_STACKED_SHAPES of other bodies are taken away (ShapeBounds.h), with
-	//! one line a game. After each step the bodies' accumulated forces are
-	//! zero and queued changes are made. What is left waits for the next
-	//! call, at most as much as one call steps.
+	//! the bodies made since the last one join the world (admitWaitingBodies).
+	//! After each step the bodies' accumulated forces are zero and queued
+	//! changes are made. What is left waits for the next call, at most as
+	//! much as one call steps.
 	void update(irr::f32 seconds);
 	irr::f32 getAccumulator() const { return Accumulator; }
 	void setAccumulator(irr::f32 seconds) { Accumulator = seconds; }
@@ -94,6 +94,25 @@ public:
 	b2World* getWorld() const { return World; }
 	//! The bounds on shapes every path that adds one asks (ShapeBounds.h).
 	const SShapeBounds& getShapeBounds() const { return Shapes; }
+	//! Collision shapes in the world, those of bodies waiting to join it included.
+	std::size_t countWorldShapes() const;
+	//! The world's sum of its shapes' pairs (world/ShapePairs.h).
+	std::size_t getWorldShapePairs() const { return WorldShapePairs; }
+	//! Whether the body was made since the last step and waits to join the world.
+	bool isBodyWaiting(const b2Body* body) const;
+	/** A body made waits outside Box2D's broad phase, where its shapes cost
+	    nothing, until the next step or query: it takes its place first
+	    (objects start at the origin). Then, in the order they were made,
+	    each waiting body's shapes join the world, each where it lies, and a
+	    shape is left out with one line a game when it would lie on more than
+	    EL_STACKED_SHAPES shapes (its body's own included) or take the
+	    world's pairs past EL_WORLD_SHAPE_PAIRS. Leaving one out costs
+	    nothing then; once in the broad phase, each shape taken away would
+	    walk all the shapes made or moved since the step (65,536 taken from
+	    a pile made in one frame took 3.5 s). Once the world has looked at
+	    EL_STEP_SHAPE_LOOKS shapes since the last step, the bodies left wait
+	    for the next. Nothing while the world is locked. */
+	void admitWaitingBodies();
 	//! Tells this manager's world from those of managers before it.
 	irr::u64 getWorldSerial() const { return WorldSerial; }
 	//! True while a change would have to wait (inside a step or inside the
@@ -110,7 +129,8 @@ public:
 	bool reworkShapes(std::function<void()> remake, std::size_t shapes, std::size_t bodyShapes);
 
 	//! Makes a body and stores it in the slot, now or once the world is free
-	//! (the slot is null meanwhile). The slot must be the owner's field, and the
+	//! (the slot is null meanwhile); it waits to join the world
+	//! (admitWaitingBodies). The slot must be the owner's field, and the
 	//! owner must call destroyBody on it before the field goes away.
 	void createBody(b2Body*& slot, const b2BodyDef& def);
 	//! True while the slot waits for a body that createBody queued.
@@ -122,11 +142,15 @@ public:
 	//! Whether the pointer names a body of this world that is not being destroyed.
 	bool isLiveBody(const b2Body* body) const;
 
-	//! Null when refused, or when queued (the fixture is made later).
+	//! Null when refused, or when queued (the fixture is made later). On a
+	//! body in the world the shape must fit where it is made, as a waiting
+	//! body's must when it joins (admitWaitingBodies); the line says so.
 	b2Fixture* createFixture(b2Body* body, const b2FixtureDef& def);
 	void destroyFixture(b2Body* body, b2Fixture* fixture);
 	void setType(b2Body* body, b2BodyType type);
-	//! Position in physics units, angle in radians.
+	//! Position in physics units, angle in radians. A body in the world whose
+	//! shapes would lie on too many there, or take the world's pairs past
+	//! their bound, stays where it is, with one line a game.
 	void setTransform(b2Body* body, const b2Vec2& position, irr::f32 angle);
 	//! Sets the flag and recomputes the mass data, also when the flag stays.
 	void setFixedRotation(b2Body* body, bool fixed);
@@ -143,9 +167,10 @@ public:
 	irr::f32 getAccumulatedTorque(const b2Body* body) const;
 
 	//! Reports every fixture whose bounding box overlaps the box, in Box2D's
-	//! order; false (nothing reported) when a corner is not finite or the box
-	//! is turned inside out.
-	bool queryBox(b2QueryCallback& callback, const b2Vec2& lower, const b2Vec2& upper) const;
+	//! order, the waiting bodies having joined the world first; false
+	//! (nothing reported) when a corner is not finite or the box is turned
+	//! inside out.
+	bool queryBox(b2QueryCallback& callback, const b2Vec2& lower, const b2Vec2& upper);
 
 	static CSceneObject* getBodyObject(const b2Body* body);
 	static void setBodyObject(b2Body* body, CSceneObject* object);
@@ -190,9 +215,34 @@ private:
 	std::size_t pairingsOf(const b2Body& body, const b2Transform* place) const;
 	void applyType(b2Body* body, b2BodyType type);
 	void applyTransform(b2Body* body, const b2Vec2& position, irr::f32 angle);
-	//! The body's shapes were made or moved: Box2D pairs them in the next step.
-	void markPlaced(b2Body* body);
-	void takeAwayPiledShapes();
+	void admitBody(b2Body* body);
+	enum EPlaceFit
+	{
+		EPF_FITS,
+		//! A child would lie on more than EL_STACKED_SHAPES.
+		EPF_PILED,
+		//! The pairs would pass the room given.
+		EPF_NO_ROOM,
+		//! The step's looks at shapes are spent.
+		EPF_NO_LOOKS
+	};
+	//! What the shape's children make at the place, counted into `pairs`, of
+	//! which `room` fit; `inPlace` shapes lie there already. A joining body's
+	//! own shapes are those in Kept, a body's in the world the world's; none
+	//! when `countOwn` is false.
+	EPlaceFit countPairs(const b2Body& body, const b2Shape& shape, const b2Transform& place, bool sideBySide,
+		bool countOwn, std::size_t inPlace, std::size_t room, SShapePairs& pairs);
+	//! Whether it fits; said once a game for each bound when not.
+	bool fitsIn(EPlaceFit fit) const;
+	//! The pairs the world takes before it passes EL_WORLD_SHAPE_PAIRS.
+	std::size_t pairsRoom() const;
+	//! Takes the joining body's fixtures away, newest first.
+	void leaveOut(b2Body* body, const std::vector<b2Fixture*>& fixtures);
+	//! A fixture leaves: its pairs, or its place among the waiting shapes, go with it.
+	void forgetFixture(const b2Body& body, const b2Fixture& fixture);
+	//! Whether the admitted body may move there; when it may, its fixtures'
+	//! counts of other shapes are those of the new place.
+	bool admitMove(b2Body* body, const b2Transform& place);
 
 	PhysicsContactCallback OnBegin = nullptr;
 	PhysicsContactCallback OnEnd = nullptr;
@@ -218,9 +268,22 @@ private:
 	std::map<b2Body**, irr::u32> PendingSlots; // slot -> generation of its queued creation
 	irr::u32 NextGeneration = 0;
 	std::unordered_map<const b2Body*, SBodyForce> Forces;
-	// Bodies placed since the last step, in the order they were first placed.
-	std::unordered_set<b2Body*> PlacedBodies;
-	std::vector<b2Body*> PlacedOrder;
+	// Bodies waiting to join the world, in the order they were made (a body
+	// made again at a freed address is found once), and their shapes'
+	// children.
+	std::unordered_set<const b2Body*> WaitingBodies;
+	std::vector<b2Body*> WaitingOrder;
+	std::size_t WaitingShapes = 0;
+	std::size_t WorldShapePairs = 0;
+	// Shapes looked at for what joined or moved since the last step.
+	std::size_t Looks = 0;
+	// A joining body's shapes that joined before the one counted, and the
+	// scratch of joining and moving.
+	b2DynamicTree Kept;
+	std::vector<int32> KeptIds;
+	std::vector<b2Fixture*> Joining;
+	std::vector<b2Fixture*> LeftOut;
+	std::vector<std::size_t> MovedOthers;
 	// Bodies whose type or place changed since the last step, and what
 	// their further changes will have the step pair.
 	std::unordered_set<const b2Body*> ChangedBodies;

@@ -11,6 +11,7 @@
 #include "world/CSceneObject.h"
 #include "world/PhysicsGuard.h"
 #include "world/ShapeBounds.h"
+#include "world/ShapePairs.h"
 
 using irr::f32;
 using irr::core::vector2df;
@@ -50,7 +51,8 @@ void refuseRoom(const SShapeRoom& room, const char* shapeName, const b2Body& bod
 
 // A script's shape within the bounds of one object and of the world, which
 // are asked when it is made: while the world steps it waits, and so does the
-// count it must fit. A pile is the world's to find as it steps.
+// count it must fit. What lies in one place is looked at as the body joins
+// the world (CPhysicsManager::admitWaitingBodies).
 template <typename TShape>
 void addScriptShape(
 	b2Body* body, const TShape& shape, const char* shapeName, f32 density, f32 friction, f32 restitution)
@@ -65,7 +67,8 @@ void addScriptShape(
 		});
 		return;
 	}
-	const SShapeRoom room = findShapeRoom(*body, shape, ESO_OBJECT, physics->getShapeBounds());
+	const SShapeRoom room = findShapeRoom(
+		*body, shape, ESO_OBJECT, physics->getShapeBounds(), physics->countWorldShapes());
 	if (room.room != ESR_FITS)
 		return refuseRoom(room, shapeName, *body);
 	b2FixtureDef def;
@@ -94,7 +97,8 @@ SShapeRoom SSceneObjectPhysics::addFittedShape(
 	// Levels load between steps; one asked for inside a step waits for its end.
 	if (!physics->isLocked())
 	{
-		const SShapeRoom room = findShapeRoom(*live, shape, owner, physics->getShapeBounds());
+		const SShapeRoom room = findShapeRoom(
+			*live, shape, owner, physics->getShapeBounds(), physics->countWorldShapes());
 		if (room.room != ESR_FITS)
 			return room;
 	}
@@ -103,6 +107,8 @@ SShapeRoom SSceneObjectPhysics::addFittedShape(
 	def.density = density;
 	def.friction = friction;
 	def.restitution = restitution;
+	if (owner == ESO_TILE_MAP)
+		markSideBySide(def);
 	physics->createFixture(live, def);
 	return {};
 }

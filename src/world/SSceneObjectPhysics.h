@@ -72,8 +72,8 @@ struct SSceneObjectPhysics
 
 	//! A level's shape the physics guard has fitted already, as a fixture of
 	//! that material, when the object has fewer shapes than the owner's bound
-	//! and the world has room for it (ShapeBounds.h; a tile map makes many);
-	//! the bound that refused it otherwise. The add_collision_* of scripts
+	//! and the world has room for it (ShapeBounds.h; a tile map makes many,
+	//! side by side: world/ShapePairs.h); the bound that refused it otherwise. The add_collision_* of scripts
 	//! keep to the bound of one object as well, and say themselves what they
 	//! refused.
 	SShapeRoom addFittedShape(

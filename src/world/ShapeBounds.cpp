@@ -51,6 +51,8 @@ SShapeBounds::SShapeBounds(const SClientLimits& limits)
 	, perLevelObject(limits.size(EL_LEVEL_OBJECT_SHAPES))
 	, world(limits.size(EL_WORLD_SHAPES))
 	, stacked(limits.size(EL_STACKED_SHAPES))
+	, pairs(limits.size(EL_WORLD_SHAPE_PAIRS))
+	, stepLooks(limits.size(EL_STEP_SHAPE_LOOKS))
 {
 }
 
@@ -67,34 +69,18 @@ std::size_t SShapeBounds::perBody(EShapeOwner owner) const
 	}
 }
 
-SShapeRoom findShapeRoom(const b2Body& body, const b2Shape& shape, EShapeOwner owner, const SShapeBounds& bounds)
+SShapeRoom findShapeRoom(
+	const b2Body& body, const b2Shape& shape, EShapeOwner owner, const SShapeBounds& bounds, std::size_t worldShapes)
 {
-	// A tile map may hold as many shapes as the world, whose proxies count
-	// them while the body is enabled: counting its shapes again at each one
-	// a level adds would cost the square of their number.
+	// A tile map may hold as many shapes as the world, whose count holds
+	// them: counting its shapes again at each one a level adds would cost
+	// the square of their number.
 	const std::size_t perBody = bounds.perBody(owner);
-	const bool worldCounts = owner == ESO_TILE_MAP && body.IsEnabled();
-	if (!worldCounts && countShapes(body, perBody) >= perBody)
+	if (owner != ESO_TILE_MAP && countShapes(body, perBody) >= perBody)
 		return {ESR_OBJECT_FULL, perBody};
-	const std::size_t proxies = static_cast<std::size_t>(body.GetWorld()->GetProxyCount());
-	if (!fitsWithin(proxies, static_cast<std::size_t>(shape.GetChildCount()), bounds.world))
+	if (!fitsWithin(worldShapes, static_cast<std::size_t>(shape.GetChildCount()), bounds.world))
 		return {ESR_WORLD_FULL, bounds.world};
 	return {};
-}
-
-bool isShapePiled(const b2Fixture& fixture, std::size_t stacked)
-{
-	const b2Body& body = *fixture.GetBody();
-	const b2Shape& shape = *fixture.GetShape();
-	// A chain's box covers all its edges; the place of each is what piles.
-	for (int32 child = 0; child < shape.GetChildCount(); ++child)
-	{
-		b2AABB box;
-		shape.ComputeAABB(&box, body.GetTransform(), child);
-		if (countShapesAt(*body.GetWorld(), box, &body, stacked + 1) > stacked)
-			return true;
-	}
-	return false;
 }
 
 } // namespace orv

@@ -3,16 +3,16 @@
 // server, a level or a script. Every shape costs the broad phase each step,
 // and shapes piled in one place cost the square of their number. Objects
 // start at the origin and take their places only as the world syncs them,
-// so a pile is looked for where Box2D meets it, as the world steps
-// (CPhysicsManager). The bounds are rows of the ledger (base/Limits.h); each
-// path refuses in its own words.
+// so what lies in one place is looked at as a new body joins the world at
+// the next step, or as a body in it moves (CPhysicsManager, ShapePairs.h).
+// The bounds are rows of the ledger (base/Limits.h); each path refuses in
+// its own words.
 
 #include <cstddef>
 
 #include "base/ClientLimits.h"
 
 class b2Body;
-class b2Fixture;
 class b2Shape;
 class b2World;
 struct b2AABB;
@@ -41,8 +41,13 @@ struct SShapeBounds
 	std::size_t perObject;
 	std::size_t perLevelObject;
 	std::size_t world;
-	//! Fixtures of other bodies that a shape placed or moved may lie on.
+	//! Fixtures, its own body's included, that a shape joining the world or
+	//! moved may lie on.
 	std::size_t stacked;
+	//! The world's sum of its shapes' pairs (ShapePairs.h).
+	std::size_t pairs;
+	//! Shapes the world looks at for what joins or moves before one step.
+	std::size_t stepLooks;
 };
 
 //! Which bound a new shape would pass.
@@ -67,11 +72,9 @@ std::size_t countShapes(const b2Body& body, std::size_t limit);
 std::size_t countShapesAt(const b2World& world, const b2AABB& box, const b2Body* self, std::size_t limit);
 
 //! Whether one more shape of the owner fits on the body: fewer shapes on it
-//! than the owner's bound, and room in the world.
-SShapeRoom findShapeRoom(const b2Body& body, const b2Shape& shape, EShapeOwner owner, const SShapeBounds& bounds);
-
-//! Whether the fixture, where its body stands, lies on more than `stacked`
-//! fixtures of other bodies.
-bool isShapePiled(const b2Fixture& fixture, std::size_t stacked);
+//! than the owner's bound, and room in the world, which holds `worldShapes`
+//! (those of bodies waiting to join it included: CPhysicsManager::countWorldShapes).
+SShapeRoom findShapeRoom(
+	const b2Body& body, const b2Shape& shape, EShapeOwner owner, const SShapeBounds& bounds, std::size_t worldShapes);
 
 } // namespace orv

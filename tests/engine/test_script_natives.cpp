@@ -22,6 +22,7 @@
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
 #include "world/ShapeBounds.h"
+#include "world/StepCensus.h"
 
 #include <IGUIStaticText.h>
 #include <ITimer.h>
@@ -100,14 +101,36 @@ protected:
 	}
 
 	// Fixtures of any body whose boxes overlap the point, in pixels.
-	static std::size_t shapesAt(float x, float y)
+	static std::size_t shapesAt(float x, float y) { return shapesAlong(x, x, y); }
+
+	// Fixtures of any body whose boxes overlap the line from x0 to x1 at y, in pixels.
+	static std::size_t shapesAlong(float x0, float x1, float y)
 	{
 		CPhysicsManager* physics = CPhysicsManager::getInstance();
 		const float ppu = physics->getPixelsPerUnit();
 		b2AABB box;
-		box.lowerBound = b2Vec2(x / ppu - 0.01f, y / ppu - 0.01f);
-		box.upperBound = b2Vec2(x / ppu + 0.01f, y / ppu + 0.01f);
+		box.lowerBound = b2Vec2(x0 / ppu - 0.01f, y / ppu - 0.01f);
+		box.upperBound = b2Vec2(x1 / ppu + 0.01f, y / ppu + 0.01f);
 		return countShapesAt(*physics->getWorld(), box, nullptr, 1000000);
+	}
+
+	// The most shapes on one spot whose pairs stay within the bound.
+	static std::size_t largestPileWithin(std::size_t pairs)
+	{
+		std::size_t pile = 1;
+		while ((pile + 1) * pile / 2 <= pairs)
+			++pile;
+		return pile;
+	}
+
+	// Removes every object, as a new game would find the world.
+	void clearObjects()
+	{
+		std::vector<irr::u32> ids;
+		for (const auto& entry : CObjectManager::getInstance()->getSceneObjects())
+			ids.push_back(entry.first);
+		for (irr::u32 id : ids)
+			engine().removeSceneObject(id);
 	}
 
 	test::CLogLines log;
@@ -180,15 +203,15 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 			false, [this] { EXPECT_EQ(linesWith("script: again"), 256u); }},
 		{"shapes on one object",
 			"SceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);"
-			"for (int i = 0; i < 300; ++i) o.Physics.add_collision_circle(0.25, vector2df(1000, 100));",
+			"for (int i = 0; i < 300; ++i) o.Physics.add_collision_circle(0.25, vector2df(1000 + i, 100));",
 			"has 256 collision shapes, the most one object takes.", false,
-			[] { EXPECT_EQ(shapesAt(16000, 1600), limitOf(EL_SHAPES_PER_OBJECT)); }},
+			[] { EXPECT_EQ(shapesAlong(16000, 16000 + 16 * 300, 1600), limitOf(EL_SHAPES_PER_OBJECT)); }},
+		// Each is paired with every other: the world's pairs end the pile.
 		{"shapes piled in one place",
 			"for (int i = 0; i < 1100; ++i) "
 			"Engine.create_sceneobject(\"\", ESOT_DEFAULT).Physics.add_collision_circle(0.25, vector2df(-1000, 0));",
-			"core: Collision shapes that lie on more than 1024 shapes of other objects in one place are taken away "
-			"as the world steps.",
-			false, [] { EXPECT_EQ(shapesAt(-16000, 0), limitOf(EL_STACKED_SHAPES) + 1); }},
+			"core: Collision shapes that would take the world past 16384 pairs of overlapping shapes are left out",
+			false, [] { EXPECT_EQ(shapesAt(-16000, 0), largestPileWithin(limitOf(EL_WORLD_SHAPE_PAIRS))); }},
 		{"shapes made in one place and moved apart",
 			"for (int i = 0; i < 1100; ++i) { SceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);"
 			"o.Physics.add_collision_circle(0.25, vector2df(-2000, 0)); o.Position = vector3df(i * 16, 0, 0); }",
@@ -240,6 +263,96 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 		EXPECT_TRUE(global("done"));
 		gui::CGUIEngine::getInstance()->clear();
 	}
+}
+
+// Script code of a Created that makes `count` objects of one circle,
+// `stepPixels` apart along x from the origin, of the body type given.
+std::string circles(std::size_t count, int stepPixels, const char* type = "EBT_STATIC")
+{
+	return "for (int i = 0; i < " + std::to_string(count) +
+		"; ++i) { SceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);"
+		"o.Physics.add_collision_circle(0.25, vector2df(0, 0)); o.Physics.Type = " +
+		type + "; o.Position = vector3df(i * " + std::to_string(stepPixels) + ", 0, 0); }";
+}
+
+// One object of a box over a row of `row` circles two units apart.
+std::string boxOverRow(std::size_t row, float halfHeight = 1.0f)
+{
+	return "{ SceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);"
+		   "o.Physics.add_collision_box(vector2df(" +
+		std::to_string(row + 1) + ", " + std::to_string(halfHeight) + "), vector2df(0, 0)); o.Position = vector3df(" +
+		std::to_string(row * 16) + ", 0, 0); }";
+}
+
+// What scripts make the physics world pair, and what each of its bounds on
+// it leaves out, just within and just past it: the objects join the world as
+// it steps, each where the script put it, the shapes past a bound are left
+// out with one line, and the next game plays. The step stays within what
+// the ledger's rows promise together, counted as Box2D would pair and walk.
+TEST_F(ScriptNatives, ShapesMadeByScriptsJoinTheWorldWithinTheStepsBounds)
+{
+	CPhysicsManager* physics = CPhysicsManager::getInstance();
+	const std::size_t pile = largestPileWithin(limitOf(EL_WORLD_SHAPE_PAIRS));
+	// The floor is made first, and a floor holds contacts with every circle on it.
+	const std::string floor = boxOverRow(limitOf(EL_OBJECT_CONTACTS) + 1, 0.5f);
+	struct Case
+	{
+		const char* name;
+		std::string created;
+		std::size_t shapes;
+		std::size_t mostContactsOfABody;
+		const char* refusal;
+	};
+	const Case cases[] = {
+		{"objects piled as many as the world's pairs take", circles(pile, 0), pile, 0, nullptr},
+		{"one more", circles(pile + 1, 0), pile, 0, "core: Collision shapes that would take the world past 16384"},
+		{"a box over as many apart as one place takes",
+			circles(limitOf(EL_STACKED_SHAPES), 32) + boxOverRow(limitOf(EL_STACKED_SHAPES)),
+			limitOf(EL_STACKED_SHAPES) + 1, 0, nullptr},
+		{"a box over one more",
+			circles(limitOf(EL_STACKED_SHAPES) + 1, 32) + boxOverRow(limitOf(EL_STACKED_SHAPES) + 1),
+			limitOf(EL_STACKED_SHAPES) + 1, 0,
+			"core: Collision shapes that would lie on more than 1024 shapes in one place"},
+		{"a floor under as many objects as it holds contacts",
+			floor + circles(limitOf(EL_OBJECT_CONTACTS), 32, "EBT_DYNAMIC"), limitOf(EL_OBJECT_CONTACTS) + 1,
+			limitOf(EL_OBJECT_CONTACTS), nullptr},
+		{"one more", floor + circles(limitOf(EL_OBJECT_CONTACTS) + 1, 32, "EBT_DYNAMIC"),
+			limitOf(EL_OBJECT_CONTACTS) + 2, limitOf(EL_OBJECT_CONTACTS),
+			"core: Collision shapes of an object that holds 256 contacts pass through"},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		clearObjects();
+		EXPECT_EQ(physics->getWorldShapePairs(), 0u) << "what left the world gave its pairs back";
+		forgetRefusals();
+		log.lines.clear();
+		runCreated(c.created);
+		EXPECT_TRUE(global("done"));
+		// The objects take their places, then join the world as it steps.
+		frame();
+		frame();
+		EXPECT_EQ(static_cast<std::size_t>(physics->getWorld()->GetProxyCount()), c.shapes);
+		const SStepCensus census = takeStepCensus(*physics->getWorld());
+		EXPECT_EQ(census.mostContactsOfABody, c.mostContactsOfABody);
+		EXPECT_LE(census.pairs(), limitOf(EL_WORLD_SHAPE_PAIRS) + limitOf(EL_WORLD_CONTACTS));
+		EXPECT_LE(census.walks, limitOf(EL_STEP_WALKS));
+		std::size_t lines = 0;
+		for (const std::string& line : log.lines)
+			lines += line.rfind("core: ", 0) == 0;
+		EXPECT_EQ(lines, c.refusal ? 1u : 0u) << testing::PrintToString(log.lines);
+		if (c.refusal)
+		{
+			EXPECT_EQ(linesWith(c.refusal), 1u) << testing::PrintToString(log.lines);
+		}
+
+		// The next game: a script's object joins the world.
+		clearObjects();
+		runCreated(circles(1, 0, "EBT_DYNAMIC"));
+		frame();
+		EXPECT_EQ(physics->getWorld()->GetProxyCount(), 1);
+	}
+	clearObjects();
 }
 
 // A level asked for inside a step loads after it, outside any run: a

@@ -17,6 +17,7 @@
 #include "support/engine_fixture.h"
 #include "text/TextLayout.h"
 #include "world/CObjectManager.h"
+#include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
 
 #include <IGUIElement.h>
@@ -323,6 +324,27 @@ std::string shapesOnEach(int first, int count, int rounds)
 	return command;
 }
 
+// Objects one above the other, 100 units apart.
+std::string objectsInAColumn(int first, int count)
+{
+	return "flood " + std::to_string(count) + " u16:12+seq:4:" + std::to_string(first) +
+		"+u8:0+text: u16:16+seq:4:" + std::to_string(first) + "+" +
+		text("void Created(SceneObject@+ self) { self.Position = vector3df(0, ") + "+num:0:1600+" + text(", 0); }");
+}
+
+// A triangle a round on each object, its corner at x = 128, 130, ... 256,
+// 260, ... (the float's upper half counts on by 2, 0x4300 being 128.0), each
+// half as wide as the gap to the next: shapes of one object that do not
+// overlap, so that neither a place nor the world's pairs bound them.
+std::string trianglesOnEach(int first, int count, int rounds)
+{
+	std::string command = "flood " + std::to_string(rounds);
+	for (int id = first; id < first + count; ++id)
+		command += " u16:18+u32:" + std::to_string(id) +
+			"+u8:2+seq:2:17152:2+u16:0+f32:0+seq:2:17153:2+u16:0+f32:0+seq:2:17152:2+u16:0+f32:1";
+	return command;
+}
+
 const Flood Floods[] = {
 	{"objects", {}, "flood 32800 u16:12+seq:4:10+u8:0+text:", "net: objects", "more than 32768 objects."},
 	{"classes", {}, "flood 4100 u16:7+text:c+num:1", "net: classes", "more than 4096 classes."},
@@ -339,13 +361,18 @@ const Flood Floods[] = {
 	{"text values held", {"flood 300 u16:10+seq:2:100+text:t+num:100"},
 		"flood 300 u16:11+seq:2:100+u8:5+u8:4+u32:65536+rep:65536:41", "net: texts held",
 		"more than 33554432 bytes of text values."},
-	{"shapes on one object", {"block u16:12+u32:50+u8:0+text:"}, "flood 260 u16:18+u32:50+u8:0+f32:1",
-		"net: shapes per object", "more than 256 collision shapes on one object."},
-	{"shapes in the world", {positionedObjects(1000, 257)}, shapesOnEach(1000, 257, 256), "net: shapes",
+	{"shapes on one object", {"block u16:12+u32:50+u8:0+text:"}, trianglesOnEach(50, 1, 260), "net: shapes per object",
+		"more than 256 collision shapes on one object."},
+	{"shapes in the world", {objectsInAColumn(1000, 257)}, trianglesOnEach(1000, 257, 256), "net: shapes",
 		"more than 65536 collision shapes."},
-	{"shapes piled in one place", {"flood 1100 u16:12+seq:4:1000+u8:0+text:"},
-		"flood 1100 u16:18+seq:4:1000+u8:0+f32:1", "net: stacked shapes",
+	// A shape that reaches over many apart: piled ones meet the world's pairs first.
+	{"shapes of others under one",
+		{positionedObjects(1000, 1030), shapesOnEach(1000, 1030, 1), "block u16:12+u32:5000+u8:0+text:"},
+		"flood 1 u16:18+u32:5000+u8:1+f32:4200+f32:1", "net: stacked shapes",
 		"more than 1024 collision shapes of other objects in one place."},
+	// Each shape piled on one spot pairs with every other one there.
+	{"pairs of shapes", {"flood 200 u16:12+seq:4:1000+u8:0+text:"}, "flood 200 u16:18+seq:4:1000+u8:0+f32:1",
+		"world: shape pairs", "past 16384 pairs of overlapping shapes are left out", "core"},
 	{"one piece of script code", {}, "stream u16:6+text:%2F%2F+rep:163839:41", "net: script code",
 		"more than 163840 bytes in one piece of script code."},
 	{"objects with code of their own", {"flood 1030 u16:12+seq:4:1000+u8:0+text:"},
@@ -400,6 +427,47 @@ INSTANTIATE_TEST_SUITE_P(
 			name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
 		return name;
 	});
+
+// A server's shapes join the world within its pairs: as many piled shapes as
+// they take stay, with no line; one more is left out with one line, and the
+// client stays in step.
+TEST_F(ServerFlood, ShapesPiledByAServerStayWithinTheWorldsPairs)
+{
+	startGameWithProbe();
+	const orv::CPhysicsManager& physics = *orv::CPhysicsManager::getInstance();
+	std::size_t pile = 1;
+	while ((pile + 1) * pile / 2 <= physics.getShapeBounds().pairs)
+		++pile;
+	struct Case
+	{
+		const char* name;
+		std::vector<std::string> commands;
+		bool refused;
+	};
+	const Case cases[] = {
+		{"as many as the world's pairs take",
+			{"flood " + std::to_string(pile + 1) + " u16:12+seq:4:1000+u8:0+text:",
+				"flood " + std::to_string(pile) + " u16:18+seq:4:1000+u8:0+f32:1"},
+			false},
+		{"one more", {"block u16:18+u32:" + std::to_string(1000 + pile) + "+u8:0+f32:1"}, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		for (const std::string& command : c.commands)
+			server.ok(command);
+		server.ok("block u16:16+u32:" + std::to_string(PROBE) + "+" + probeCode(7));
+		ASSERT_TRUE(heard(probeAnswer(7)));
+		server.ok("block u16:16+u32:" + std::to_string(PROBE) + "+" + probeCode(1));
+		ASSERT_TRUE(heard(probeAnswer(1)));
+		EXPECT_EQ(static_cast<std::size_t>(physics.getWorld()->GetProxyCount()), pile);
+		EXPECT_EQ(physics.getWorldShapePairs(), pile * (pile - 1) / 2);
+		EXPECT_EQ(orv::countRefusals("world: shape pairs") != 0, c.refused);
+		EXPECT_EQ(netLines("past 16384 pairs of overlapping shapes are left out", "core"), c.refused ? 1u : 0u);
+		EXPECT_TRUE(engine().isGameRunning());
+		EXPECT_TRUE(connected());
+	}
+}
 
 // The download folders' bound counts what earlier sessions left there: a gigabyte already on disk
 // (a sparse file) leaves room for no new file.

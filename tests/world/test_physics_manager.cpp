@@ -132,6 +132,9 @@ TEST(PhysicsManager, ChangesOfABodyBetweenStepsAreBoundedByWhatTheStepWouldPair)
 	b2Body* light = nullptr;
 	makeBody(physics, light, b2_dynamicBody, b2Vec2(50, 0));
 	addCircle(physics, light, 0.5f);
+	// Before they join the world their shapes are paired with nothing, and
+	// changes cost no pairs.
+	physics.admitWaitingBodies();
 	for (int i = 0; i < 16000; ++i)
 		physics.setType(heavy, i % 2 ? b2_dynamicBody : b2_staticBody);
 	const unsigned long refused = countRefusals("script: physics changes of one body");
