@@ -81,6 +81,48 @@ inline std::string wallOfBoxes(int columns, int rows)
 	return levelOf(text);
 }
 
+//! `row` objects of one circle each, two units apart in a row, then `over`
+//! objects of one box as long as the row, each over all of it: a box looks
+//! at every circle under it as it joins.
+inline std::string boxesOverARow(int over, int row)
+{
+	std::string text;
+	for (int i = 0; i < row; ++i)
+		text += "<object><property name=\"x\" type=\"float\" value=\"" + std::to_string(i * 32) +
+			"\"/><collision><circle radius=\"0.25\"/></collision></object>\n";
+	const std::string box = "<object><property name=\"x\" type=\"float\" value=\"" + std::to_string(row * 16) +
+		"\"/><collision><box radius=\"" + std::to_string(row + 1) + " 1\"/></collision></object>\n";
+	for (int i = 0; i < over; ++i)
+		text += box;
+	return levelOf(text);
+}
+
+//! Client script code whose Created makes `row` objects of one circle in a
+//! row, two units apart, and `boxes` objects of one box as long as the row,
+//! each apart from all; once they are in the world, every Update moves every
+//! box over the row.
+inline std::string scriptBoxesMovedOverARow(int boxes, int row)
+{
+	return "array<SceneObject@> boxes;\nvoid Created(SceneObject@+ self)\n{\n\tfor (int i = 0; i < " +
+		std::to_string(row) +
+		"; ++i)\n\t{\n\t\tSceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);\n"
+		"\t\to.Physics.add_collision_circle(0.25f, vector2df(0, 0));\n"
+		"\t\to.Position = vector3df(i * 32, 0, 0);\n\t}\n"
+		"\tfor (int i = 0; i < " +
+		std::to_string(boxes) +
+		"; ++i)\n\t{\n\t\tSceneObject@ o = Engine.create_sceneobject(\"\", ESOT_DEFAULT);\n"
+		"\t\to.Physics.add_collision_box(vector2df(" +
+		std::to_string(row + 1) +
+		", 1), vector2df(0, 0));\n"
+		"\t\to.Position = vector3df(" +
+		std::to_string(row * 16) +
+		", (i + 1) * 1600, 0);\n\t\tboxes.insertLast(o);\n\t}\n}\n"
+		"int frames = 0;\nvoid Update(SceneObject@+ self, uint t)\n{\n\tif (++frames < 3)\n\t\treturn;\n"
+		"\tfor (uint i = 0; i < boxes.length(); ++i)\n"
+		"\t\tboxes[i].Position = vector3df(" +
+		std::to_string(row * 16) + ", (t % 2) * 16, 0);\n}\n";
+}
+
 //! `objects` dynamic objects of one circle each in a loose grid, apart.
 inline std::string fallingObjects(int objects)
 {

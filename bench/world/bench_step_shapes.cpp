@@ -5,8 +5,9 @@
 // (a fresh engine on the null device, its peak memory its own, a CPU limit
 // for the shapes that would run for minutes): the shape is made through the
 // engine's own path, then the world steps frame after frame. Each line gives
-// how long the shape took to make, the longest step and the longest frame
-// (the engine's update with its scripts and syncs, and the step),
+// how long the shape took to make, the longest the bodies made since a step
+// took to join the world, the longest step and the longest frame (the
+// engine's update with its scripts and syncs, the joining and the step),
 // what the shape left in the world
 // (shapes, contacts), the most a step of it may pair and walk by the census
 // (world/StepCensus.h), and the peak resident memory. The last lines are the
@@ -60,6 +61,8 @@ struct SFigures
 	double makeMs = 0;
 	double longestStepMs = 0;
 	double longestFrameMs = 0;
+	// The most the bodies made since a step took to join the world.
+	double longestJoinMs = 0;
 	std::size_t shapes = 0;
 	std::size_t contacts = 0;
 	// The most over all steps.
@@ -109,17 +112,22 @@ SFigures measure(const SCase& shape)
 
 	for (int frame = 0; frame < FRAMES; ++frame)
 	{
-		// The engine's frame without the step, then the step alone.
+		// The engine's frame without the step, the waiting bodies joining the
+		// world, then the step alone.
 		engine->setLastFrameTime(timer->getTime());
 		const Clock::time_point start = Clock::now();
 		engine->update();
 		const double work = millisecondsSince(start);
+		const Clock::time_point joinStart = Clock::now();
+		physics->admitWaitingBodies();
+		const double join = millisecondsSince(joinStart);
 		physics->setAccumulator(0.0f);
 		const Clock::time_point stepStart = Clock::now();
 		physics->update(CPhysicsManager::STEP_SECONDS * 1.5f);
 		const double step = millisecondsSince(stepStart);
+		figures.longestJoinMs = std::max(figures.longestJoinMs, join);
 		figures.longestStepMs = std::max(figures.longestStepMs, step);
-		figures.longestFrameMs = std::max(figures.longestFrameMs, work + step);
+		figures.longestFrameMs = std::max(figures.longestFrameMs, work + join + step);
 		const SStepCensus census = takeStepCensus(*physics->getWorld());
 		figures.shapes = census.shapes;
 		figures.contacts = census.contacts;
@@ -175,12 +183,18 @@ int main(int argc, char** argv)
 			[](CGameEngine& e, const std::string& f) { loadLevel(e, f, bench::couplesOfObjects(512, 8)); }},
 		{"level: a wall of 128 x 128 boxes",
 			[](CGameEngine& e, const std::string& f) { loadLevel(e, f, bench::wallOfBoxes(128, 128)); }},
+		{"level: 16384 boxes each over 1100 circles apart",
+			[](CGameEngine& e, const std::string& f) { loadLevel(e, f, bench::boxesOverARow(16384, 1100)); }},
 		{"level: 65536 one-circle objects falling apart",
 			[](CGameEngine& e, const std::string& f) { loadLevel(e, f, bench::fallingObjects(65536)); }},
 		{"script: 256 dynamic objects of 256 boxes on one spot",
 			[](CGameEngine& e, const std::string&) { runClientScript(e, bench::scriptStackedObjects(256, 256)); }},
 		{"script: 64 x 64 kinematic circles meeting on one spot",
 			[](CGameEngine& e, const std::string&) { runClientScript(e, bench::scriptKinematicMeeting(64)); }},
+		{"script: 4096 boxes moved over 1100 circles apart",
+			[](CGameEngine& e, const std::string&) {
+				runClientScript(e, bench::scriptBoxesMovedOverARow(4096, 1100));
+			}},
 		{"script: 256 couples of objects of 16 boxes meeting",
 			[](CGameEngine& e, const std::string&) { runClientScript(e, bench::scriptCouplesMeeting(256, 16)); }},
 		{"server: 4096 objects of 16 boxes on one spot",
@@ -188,8 +202,8 @@ int main(int argc, char** argv)
 	};
 
 	std::printf("%d frames a case; times in ms, memory in MiB; pairs and walks are the census's most\n", FRAMES);
-	std::printf("%-54s %8s %8s %8s %6s %8s %9s %9s %10s %6s %5s\n", "shape", "make", "step", "frame", "shapes",
-		"contacts", "pairs", "own pairs", "walks", "of one", "peak");
+	std::printf("%-54s %8s %8s %8s %8s %6s %8s %9s %9s %10s %6s %5s\n", "shape", "make", "join", "step", "frame",
+		"shapes", "contacts", "pairs", "own pairs", "walks", "of one", "peak");
 	double worstStep = 0, worstFrame = 0, worstPeak = 0;
 	const char* worstStepName = "";
 	const char* worstFrameName = "";
@@ -205,8 +219,8 @@ int main(int argc, char** argv)
 			worstStepName = worstFrameName = shape.name;
 			continue;
 		}
-		std::printf("%-54s %8.1f %8.1f %8.1f %6zu %8zu %9zu %9zu %10zu %6zu %5.0f\n", shape.name, f.makeMs,
-			f.longestStepMs, f.longestFrameMs, f.shapes, f.contacts, f.pairs, f.ownPairs, f.walks,
+		std::printf("%-54s %8.1f %8.1f %8.1f %8.1f %6zu %8zu %9zu %9zu %10zu %6zu %5.0f\n", shape.name, f.makeMs,
+			f.longestJoinMs, f.longestStepMs, f.longestFrameMs, f.shapes, f.contacts, f.pairs, f.ownPairs, f.walks,
 			f.mostContactsOfABody, f.peakMiB);
 		if (f.longestStepMs > worstStep)
 		{
