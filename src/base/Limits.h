@@ -117,6 +117,7 @@ enum ELimit
 	EL_SCRIPT_CLOSE_MS,
 	EL_SCRIPT_SET_ASIDE_FRAMES,
 	EL_SCRIPT_LINES_BETWEEN_LOOKS,
+	EL_SCRIPT_BYTES_BETWEEN_LOOKS,
 	EL_SCRIPT_NESTED_OWN_RUNS,
 	EL_SCRIPT_LOAD_BUILD_MS,
 	EL_SCRIPT_NESTED_DELIVERIES,
@@ -622,6 +623,13 @@ constexpr LimitLedger makeLimitLedger()
 		ELU_COUNT, ELP_NONE, "",
 		"Reading the processor clock is a system call (about 200 ns), as dear as a short callback itself: a "
 		"run past its budget goes on for at most this many loop rounds or calls."};
+	r[EL_SCRIPT_BYTES_BETWEEN_LOOKS] = {"Bytes natives copy, read or parse for script runs between two looks at "
+										"the clock",
+		64 * KiB, ELU_BYTES, ELP_NONE, "",
+		"Natives whose work grows with content (a 32 MiB copy of a map's tiles, a 16 MiB animation file read and "
+		"parsed in 265 ms) look at the clock once past this much, from inside the call: a run past its budget "
+		"goes on for one such call at most, where 256 of them gave frames of 6 to 26 s. 64 KiB are copied in "
+		"about 10 us, so a look (200 ns) costs them 2 % at most."};
 	r[EL_SCRIPT_NESTED_OWN_RUNS] = {"Script runs with a time of their own nested in one another", 8, ELU_COUNT,
 		ELP_NONE, "one more waits for a later frame",
 		"A level whose objects load levels from Created nests this deep at most, however many levels the "

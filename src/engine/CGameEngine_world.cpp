@@ -27,6 +27,7 @@
 #include "scene/TiledMapImage.h"
 #include "script/CScriptModule.h"
 #include "script/SScriptBinding.h"
+#include "script/ScriptBudget.h"
 #include "script/ScriptCallbacks.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
@@ -123,6 +124,8 @@ CAnimation* CGameEngine::getAnimation(const ustring16& name)
 			animation = nullptr;
 		}
 	}
+	// Reading and parsing the file grows with it (265 ms for 16 MiB).
+	script::chargeUnsizedScriptWork();
 	// A name that failed once is not tried again.
 	Animations[name] = animation;
 	if (!animation)
@@ -147,6 +150,7 @@ CImage* CGameEngine::getImage(irr::u32 type, const ustring16& name)
 	else
 		return nullptr;
 	image->createTextures();
+	script::chargeUnsizedScriptWork();
 	Images[name] = image;
 	if (type == EIT_STATIC && !image->getTexture(0))
 		ImageMisses.missed();

@@ -6,6 +6,9 @@
 
 #include <angelscript.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace orv::script {
 
 using namespace AngelScript;
@@ -52,6 +55,42 @@ void spendScope(asIScriptContext* context, SScriptRunScope& scope, EScriptRunEnd
 	scope.Section = section ? section : "";
 }
 
+// Ends the run if a budget it shares is spent; with `look`, reads the clock
+// to find out, else only sees what other runs found.
+void checkRunTime(asIScriptContext* context, SScriptRunClock* clock, bool look)
+{
+	SScriptBudget& budget = *clock->Budget;
+	SScriptRunScope& scope = budget.Scopes[clock->Scope];
+	// A run nested in this one, or one before it in the frame, may have
+	// spent the time this one shares.
+	if (!scope.RanOut && !scope.Own && budget.frameSpent())
+		spendScope(context, scope, ESRE_FRAME_TIME);
+	if (scope.RanOut)
+	{
+		endRun(context, *clock, scope);
+		return;
+	}
+	if (!look)
+		return;
+	budget.LinesUntilLook = budget.LinesBetweenLooks;
+	budget.BytesUntilLook = budget.BytesBetweenLooks;
+
+	const ScriptClock::time_point now = budget.look();
+	if (budget.InFrame && now >= budget.FrameDeadline)
+		budget.FrameSpent = true;
+	EScriptRunEnding ending = ESRE_NONE;
+	if (budget.Closing && now >= budget.CloseDeadline)
+		ending = ESRE_CLOSE_TIME;
+	else if (!scope.Own && budget.FrameSpent)
+		ending = ESRE_FRAME_TIME;
+	else if (now >= scope.Deadline)
+		ending = scope.Kind;
+	if (ending == ESRE_NONE)
+		return;
+	spendScope(context, scope, ending);
+	endRun(context, *clock, scope);
+}
+
 void onScriptLine(asIScriptContext* context, SScriptRunClock* clock)
 {
 	SScriptBudget& budget = *clock->Budget;
@@ -77,34 +116,12 @@ void onScriptLine(asIScriptContext* context, SScriptRunClock* clock)
 		context->Abort();
 		return;
 	}
-	SScriptRunScope& scope = budget.Scopes[clock->Scope];
-	// A run nested in this one, or one before it in the frame, may have
-	// spent the time this one shares.
-	if (!scope.RanOut && !scope.Own && budget.frameSpent())
-		spendScope(context, scope, ESRE_FRAME_TIME);
-	if (scope.RanOut)
-	{
-		endRun(context, *clock, scope);
-		return;
-	}
-	if (--budget.LinesUntilLook > 0)
-		return;
-	budget.LinesUntilLook = budget.LinesBetweenLooks;
-
-	const ScriptClock::time_point now = budget.look();
-	if (budget.InFrame && now >= budget.FrameDeadline)
-		budget.FrameSpent = true;
-	EScriptRunEnding ending = ESRE_NONE;
-	if (budget.Closing && now >= budget.CloseDeadline)
-		ending = ESRE_CLOSE_TIME;
-	else if (!scope.Own && budget.FrameSpent)
-		ending = ESRE_FRAME_TIME;
-	else if (now >= scope.Deadline)
-		ending = scope.Kind;
-	if (ending == ESRE_NONE)
-		return;
-	spendScope(context, scope, ending);
-	endRun(context, *clock, scope);
+	// Counted down only to 1, so that a run ending unlooked leaves the next
+	// line a look, not a count that wraps round.
+	const bool look = budget.LinesUntilLook <= 1;
+	if (!look)
+		--budget.LinesUntilLook;
+	checkRunTime(context, clock, look);
 }
 
 } // namespace
@@ -129,7 +146,9 @@ SScriptBudget::SScriptBudget(const SClientLimits& limits)
 	, CloseMs(millisecondsOf(limits[EL_SCRIPT_CLOSE_MS]))
 	, LinesBetweenLooks(limits[EL_SCRIPT_LINES_BETWEEN_LOOKS])
 	, MaxNestedOwnRuns(limits[EL_SCRIPT_NESTED_OWN_RUNS])
+	, BytesBetweenLooks(limits[EL_SCRIPT_BYTES_BETWEEN_LOOKS])
 	, LinesUntilLook(LinesBetweenLooks)
+	, BytesUntilLook(BytesBetweenLooks)
 {
 	Scopes.reserve(SCOPES_RESERVED);
 	Runs.reserve(SCOPES_RESERVED);
@@ -216,9 +235,47 @@ CScriptEngineWork::CScriptEngineWork(asIScriptEngine* engine) : Before(setThread
 CScriptEngineWork::~CScriptEngineWork()
 {
 	setThreadMemoryAccount(Before);
-	// The work may have taken long: the run looks at its next line.
+	// The work may have taken long: the run looks now, not at its next
+	// line, which a row of calls without a loop would not reach.
 	if (Budget)
+	{
 		Budget->LinesUntilLook = 1;
+		chargeUnsizedScriptWork();
+	}
+}
+
+namespace {
+
+// The run the active context is in, when it is the innermost going on.
+SScriptRunClock* chargedRun(asIScriptContext*& context)
+{
+	context = asGetActiveContext();
+	SScriptRunClock* clock = context ? getScriptClock(context) : nullptr;
+	if (!clock || !clock->Budget)
+		return nullptr;
+	const SScriptBudget& budget = *clock->Budget;
+	if (budget.Runs.empty() || budget.Runs.back() != clock || clock->Scope >= budget.Scopes.size() ||
+		budget.Runs.size() > budget.EndRunsFrom)
+		return nullptr;
+	return clock;
+}
+
+} // namespace
+
+void chargeScriptWork(irr::u64 bytes)
+{
+	asIScriptContext* context = nullptr;
+	SScriptRunClock* clock = chargedRun(context);
+	if (!clock)
+		return;
+	SScriptBudget& budget = *clock->Budget;
+	budget.BytesUntilLook -= std::min(bytes, budget.BytesUntilLook);
+	checkRunTime(context, clock, budget.BytesUntilLook == 0);
+}
+
+void chargeUnsizedScriptWork()
+{
+	chargeScriptWork(UINT64_MAX);
 }
 
 void SScriptRunClock::start()

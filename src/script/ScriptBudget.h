@@ -12,6 +12,10 @@
 // of script work (the frame's walk over its objects' callbacks), and inside
 // runs only at a budget look, every EL_SCRIPT_LINES_BETWEEN_LOOKS line
 // callbacks of all runs together; a short callback reads no clock at all.
+// Natives whose cost grows with what they handle (copies of tiles or texts,
+// files read) charge that work (chargeScriptWork) and look past
+// EL_SCRIPT_BYTES_BETWEEN_LOOKS of it, from inside the call, so a run goes
+// past its time by one such call at most, not by a look's worth of them.
 // Its budgets are the EL_SCRIPT_* rows of the limits the engine was handed
 // (script/bindings/ScriptLimits.h).
 // Inside a span a run's own time begins where the clock was last read before
@@ -145,6 +149,8 @@ struct SScriptBudget
 	//! of their own that may nest.
 	const irr::u64 LinesBetweenLooks;
 	const irr::u64 MaxNestedOwnRuns;
+	//! Bytes natives may handle for runs between two looks at the clock.
+	const irr::u64 BytesBetweenLooks;
 	//! Counts the frames begun. Runs outside a frame have their run budget only.
 	irr::u64 Frame = 0;
 	bool InFrame = false;
@@ -159,6 +165,8 @@ struct SScriptBudget
 	irr::u32 OwnRuns = 0;
 	//! Line callbacks left before the next look, for all runs together.
 	irr::u64 LinesUntilLook;
+	//! Bytes natives may charge before the next look, for all runs together.
+	irr::u64 BytesUntilLook;
 	//! Runs from this place in Runs on end at their next line, without a
 	//! report of their own: they were asked for by code that was set aside.
 	size_t EndRunsFrom = SIZE_MAX;
@@ -200,6 +208,16 @@ private:
 	MemoryAccount* Before;
 	SScriptBudget* Budget = nullptr;
 };
+
+//! Work a native does for the running script whose cost grows with what it
+//! handles: `bytes` copied, read or parsed, charged once the work is done.
+//! Past EL_SCRIPT_BYTES_BETWEEN_LOOKS charged since the last look, the
+//! clock is looked at right here, and a run past its time is aborted as the
+//! native returns, with its usual report. Does nothing outside a run.
+void chargeScriptWork(irr::u64 bytes);
+//! Work whose size the native does not see (a file read and parsed by the
+//! host): the clock is looked at right away.
+void chargeUnsizedScriptWork();
 
 //! The clock of the run a context is in; its line callback reads it.
 struct SScriptRunClock

@@ -14,6 +14,8 @@
 #include "support/engine_fixture.h"
 #include "world/CObjectManager.h"
 #include "world/CSceneObject.h"
+#include "world/CTiledSceneObject.h"
+#include "world/EngineAttributes.h"
 
 #include <ITimer.h>
 #include <angelscript.h>
@@ -264,6 +266,91 @@ TEST_F(ScriptGovernor, AFrameReadsTheClockAtItsEndsAndAtItsLooks)
 		EXPECT_GE(reads, c.fewest);
 		EXPECT_LE(reads, c.most);
 		EXPECT_TRUE(scriptLines().empty()) << testing::PrintToString(scriptLines());
+	}
+}
+
+// Whether the running script's own time is spent, as the governor would
+// find at a look; reads the clock, as a look does.
+bool runTimeSpent()
+{
+	AngelScript::asIScriptContext* context = AngelScript::asGetActiveContext();
+	script::SScriptRunClock* clock = context ? script::getScriptClock(context) : nullptr;
+	if (!clock || clock->Scope >= clock->Budget->Scopes.size())
+		return false;
+	const script::SScriptRunScope& scope = clock->Budget->Scopes[clock->Scope];
+	return scope.Started && clock->Budget->now() >= scope.Deadline;
+}
+
+// Natives whose work grows with content (copies of tiles and texts, files
+// read) are as dear as a whole look's worth of lines, so each looks at the
+// clock itself: a loop of them is aborted by the first one that finds the
+// run's time spent. Lines never look here, so only the natives can end the
+// run; the loop counts the calls it makes once the time has run out.
+TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
+{
+	using namespace AngelScript;
+	const irr::u32 runMs = 5;
+	const irr::u32 mostCalls = 1000000;
+	start(SClientLimits()
+			  .set(EL_SCRIPT_RUN_MS, runMs)
+			  .set(EL_SCRIPT_FRAME_MS, FRAME_MS)
+			  .set(EL_SCRIPT_LINES_BETWEEN_LOOKS, irr::u64(1) << 62)
+			  .set(EL_SCRIPT_BYTES_BETWEEN_LOOKS, 1)
+			  .set(EL_CONTENT_MISSES, mostCalls));
+	struct Case
+	{
+		const char* name;
+		const char* before; // once, before the loop
+		const char* call;   // the costly call, in a loop of `i`
+	} cases[] = {
+		{"tiles read", "", "array<uint8>@ x = m.Tiles;"},
+		{"tiles written", "array<uint8>@ tiles = m.Tiles;", "m.Tiles = tiles;"},
+		{"an attribute text read", "", "string x = o.get_attribute_string('text');"},
+		{"an attribute text written", "", "o.set_attribute('text', 'abc');"},
+		{"the class name read", "", "string x = o.get_class();"},
+		{"the tileset read", "", "string x = m.Tileset;"},
+		{"the animation read", "", "string x = a.Animation;"},
+		{"animations read from files", "", "a.set_animation('n' + i + '.gani');"},
+		{"a picture named", "", "s.Image = 'n' + i + '.png';"},
+		{"a picture's name read", "s.Image = 'x.png';", "string x = s.Image;"},
+		{"a text shown", "GUIStaticText@ label = GUI.create_statictext('abc', recti(0, 0, 10, 10));",
+			"label.Text = 'abc';"},
+		{"a shown text read", "GUIStaticText@ label = GUI.create_statictext('abc', recti(0, 0, 10, 10));",
+			"string x = label.Text;"},
+		{"texts shown", "", "GUI.create_statictext('abc', recti(0, 0, 10, 10));"},
+		{"the log written", "", "Engine.log('abc');"},
+	};
+	asIScriptEngine* scripts = engine().getScriptManager()->getEngine();
+	ASSERT_GE(scripts->RegisterGlobalFunction("bool spent()", asFUNCTION(runTimeSpent), asCALL_CDECL), 0);
+	CSceneObject* tiled = engine().createSceneObject(300, ESOT_TILED, "");
+	static_cast<CTiledSceneObject*>(tiled)->setMapSize(4, 4);
+	static_cast<CTiledSceneObject*>(tiled)->setTiles(std::vector<irr::u8>(32, 1));
+	static_cast<CTiledSceneObject*>(tiled)->setTileset("tiles.png");
+	engine().createSceneObject(301, ESOT_ANIMATED, "")->getEngineAttribute(EP_IMAGE)->setString("walk.gani");
+	engine().createSceneObject(302, ESOT_STATIC, "");
+	engine().createSceneObject(303, ESOT_DEFAULT, "")->prepareAttribute("text", "abc");
+	engine().setGameRunning(true);
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		log.lines.clear();
+		const std::string code = std::string("int calls = 0;\nint after = 0;\n") + UPDATE +
+			" {\n"
+			"  TiledSceneObject@ m = cast<TiledSceneObject>(Objects.get_scene_object(300));\n"
+			"  AnimatedSceneObject@ a = cast<AnimatedSceneObject>(Objects.get_scene_object(301));\n"
+			"  StaticSceneObject@ s = cast<StaticSceneObject>(Objects.get_scene_object(302));\n"
+			"  SceneObject@ o = Objects.get_scene_object(303);\n  " +
+			c.before + "\n  for (uint i = 0; i < " + std::to_string(mostCalls) + "; ++i) { if (spent()) after++; " +
+			c.call + " calls++; }\n}\n";
+		script::CScriptModule* client = engine().getClientModule();
+		client->load(code.c_str(), "main");
+		frame();
+		const std::vector<std::string> lines = scriptLines();
+		ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(log.lines);
+		EXPECT_NE(lines[0].find("out of time after " + std::to_string(runMs) + " ms"), std::string::npos) << lines[0];
+		EXPECT_GT(global(client, "calls"), 0);
+		EXPECT_LT(global(client, "calls"), static_cast<int>(mostCalls));
+		EXPECT_LE(global(client, "after"), 1) << "calls made after the time ran out";
 	}
 }
 

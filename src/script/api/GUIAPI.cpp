@@ -1,6 +1,7 @@
 #include "script/api/GUIAPI.h"
 
 #include "script/api/CGUICollection.h"
+#include "script/api/ChargedCopy.h"
 #include "script/api/CGUIEngine.h"
 #include "script/api/CGUIImage.h"
 #include "script/api/CGUIStaticText.h"
@@ -83,7 +84,25 @@ CGUIImage* createImageAtOrigin(const ustring16& fileName, CGUIEngine* engine)
 
 CGUIStaticText* createStaticText(const ustring16& text, const irr::core::recti& rectangle, CGUIEngine* engine)
 {
-	return mayMakeElement() ? engine->createStaticText(text, rectangle) : nullptr;
+	CGUIStaticText* made = mayMakeElement() ? engine->createStaticText(text, rectangle) : nullptr;
+	chargeText(text);
+	return made;
+}
+
+ustring16 getImageName(const CGUIImage* image)
+{
+	return chargedCopy(image->getImage());
+}
+
+ustring16 getText(const CGUIStaticText* text)
+{
+	return chargedCopy(text->getText());
+}
+
+void setText(const ustring16& text, CGUIStaticText* element)
+{
+	element->setText(text);
+	chargeText(text);
 }
 
 bool removeFromEngine(CGUIElement* element, CGUIEngine* engine)
@@ -153,7 +172,7 @@ void registerGUIImageAPI(asIScriptEngine* engine)
 		{
 			{"recti get_SourceRect() const", asMETHOD(CGUIImage, getSourceRect), asCALL_THISCALL},
 			{"void set_SourceRect(const recti &in rectangle)", asMETHOD(CGUIImage, setSourceRect), asCALL_THISCALL},
-			{"string get_Image() const", asMETHOD(CGUIImage, getImage), asCALL_THISCALL},
+			{"string get_Image() const", asFUNCTION(getImageName), asCALL_CDECL_OBJLAST},
 			{"void set_Image(const string &in image)", asMETHOD(CGUIImage, setImage), asCALL_THISCALL},
 		});
 }
@@ -163,8 +182,8 @@ void registerGUIStaticTextAPI(asIScriptEngine* engine)
 	registerGUIElementBase(engine, "GUIStaticText");
 	registerRows(engine, "GUIStaticText",
 		{
-			{"string get_Text() const", asMETHOD(CGUIStaticText, getText), asCALL_THISCALL},
-			{"void set_Text(const string &in)", asMETHOD(CGUIStaticText, setText), asCALL_THISCALL},
+			{"string get_Text() const", asFUNCTION(getText), asCALL_CDECL_OBJLAST},
+			{"void set_Text(const string &in)", asFUNCTION(setText), asCALL_CDECL_OBJLAST},
 			{"SColor get_Color() const", asMETHOD(CGUIStaticText, getColor), asCALL_THISCALL},
 			{"void set_Color(const SColor &in color)", asMETHOD(CGUIStaticText, setColor), asCALL_THISCALL},
 			{"SColor get_BackgroundColor() const", asMETHOD(CGUIStaticText, getBackgroundColor), asCALL_THISCALL},

@@ -6,6 +6,7 @@
 #include "base/Refusal.h"
 #include "level/CLevelLoader.h"
 #include "script/ScriptBudget.h"
+#include "script/api/ChargedCopy.h"
 #include "script/api/IGameHost.h"
 #include "script/api/ScriptLog.h"
 #include "script/bindings/ScriptLimits.h"
@@ -49,6 +50,7 @@ void log(const ustring16& text, IGameHost* engine)
 	const asIScriptContext* context = asGetActiveContext();
 	const SScriptBudget* budget = context ? getScriptBudget(context->GetEngine()) : nullptr;
 	writeScriptLog(engine->getDevice()->getLogger(), text, budget ? budget->Frame : 0, activeScriptLimits());
+	chargeText(text);
 }
 
 irr::u32 sendEvent(CSceneObject* sender, const ustring16& event, const ustring16& data,

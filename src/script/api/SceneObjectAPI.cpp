@@ -2,6 +2,8 @@
 
 #include "script/api/SceneObjectTypes.h"
 
+#include "script/api/ChargedCopy.h"
+
 #include "world/CAnimatedSceneObject.h"
 #include "world/CObjectClass.h"
 #include "world/CSceneObject.h"
@@ -34,7 +36,7 @@ template <class T> void dropObject(T* object)
 ustring16 getSceneObjectClass(const CSceneObject* object)
 {
 	const CObjectClass* objectClass = object->getObjectClass();
-	return objectClass ? objectClass->getName() : ustring16();
+	return objectClass ? chargedCopy(objectClass->getName()) : ustring16();
 }
 
 // Attributes of the object's own class-attribute list, by name. A missing or
@@ -78,7 +80,7 @@ irr::f64 getAttributeDouble(const ustring16& name, const CSceneObject* object)
 ustring16 getAttributeString(const ustring16& name, const CSceneObject* object)
 {
 	const SAttribute* attribute = findTyped(object, name);
-	return attribute ? attribute->getString() : ustring16();
+	return attribute ? chargedCopy(attribute->getString()) : ustring16();
 }
 
 // A new attribute takes the list's next free id, and what the list holds
@@ -117,6 +119,7 @@ void setAttributeString(const ustring16& name, const ustring16& value, CSceneObj
 {
 	if (SAttribute* attribute = findOrAdd(object, name, value))
 		attribute->setString(value);
+	chargeText(value);
 }
 
 // CSceneObject is not standard-layout (its base is polymorphic), but with no

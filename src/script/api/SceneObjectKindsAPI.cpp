@@ -12,6 +12,7 @@
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/ISceneHost.h"
+#include "script/api/ChargedCopy.h"
 #include "script/api/SceneObjectTypes.h"
 #include "world/CAnimatedSceneObject.h"
 #include "world/CStaticSceneObject.h"
@@ -68,9 +69,20 @@ void setAnimatedDirection(irr::u32 direction, CAnimatedSceneObject* object)
 		node->setDirection(direction);
 }
 
+ustring16 getStaticImage(const CStaticSceneObject* object)
+{
+	return chargedCopy(object->getImage());
+}
+
+void setStaticImage(const ustring16& name, CStaticSceneObject* object)
+{
+	object->setImage(name);
+	chargeText(name);
+}
+
 ustring16 getAnimatedAnimation(const CAnimatedSceneObject* object)
 {
-	return object->getEngineAttribute(EP_IMAGE)->getString();
+	return chargedCopy(object->getEngineAttribute(EP_IMAGE)->getString());
 }
 
 bool setAnimation(const ustring16& name, CAnimatedSceneObject* object)
@@ -111,7 +123,7 @@ void setAnimatedAnimation(const ustring16& name, CAnimatedSceneObject* object)
 
 ustring16 getTileset(const CTiledSceneObject* object)
 {
-	return object->getTileset();
+	return chargedCopy(object->getTileset());
 }
 
 void setTileset(const ustring16& tileset, CTiledSceneObject* object)
@@ -158,6 +170,7 @@ CScriptArray* getTiles(const CTiledSceneObject* object)
 	// Past the scripts' memory bound the array comes back short or not at all.
 	if (array && !tiles.empty() && array->GetSize() == tiles.size())
 		std::memcpy(array->GetBuffer(), tiles.data(), tiles.size());
+	chargeScriptWork(tiles.size());
 	return array;
 }
 
@@ -172,6 +185,7 @@ void setTiles(CScriptArray* tiles, CTiledSceneObject* object)
 		if (object->setTiles(std::vector<irr::u8>(bytes, bytes + tiles->GetSize())))
 			object->markEngineAttributeChanged(EP_IMAGE);
 	}
+	chargeScriptWork(tiles->GetSize());
 	tiles->Release();
 }
 
@@ -182,8 +196,8 @@ void registerStaticSceneObjectAPI(asIScriptEngine* engine)
 	registerSceneObjectBase<CStaticSceneObject>(engine, "StaticSceneObject");
 	registerRows(engine, "StaticSceneObject",
 		{
-			{"string get_Image() const", asMETHOD(CSceneObject, getImage), asCALL_THISCALL},
-			{"void set_Image(const string &in image)", asMETHOD(CSceneObject, setImage), asCALL_THISCALL},
+			{"string get_Image() const", asFUNCTION(getStaticImage), asCALL_CDECL_OBJLAST},
+			{"void set_Image(const string &in image)", asFUNCTION(setStaticImage), asCALL_CDECL_OBJLAST},
 		});
 }
 
