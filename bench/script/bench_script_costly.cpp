@@ -1,0 +1,91 @@
+// A script that loops over a native whose work grows with content: 1,000
+// reads of the tiles of a 4096 x 4096 map in one Update, every other frame
+// (so that no three frames in a row run out of time). Prints each frame's
+// time and, on its last lines, the longest frame and the peak resident
+// memory. The engine runs on the null device. With `uncharged`, natives
+// never look at the clock (EL_SCRIPT_BYTES_BETWEEN_LOOKS at its most), as
+// before they were charged.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <ITimer.h>
+
+#include "script/CScriptModule.h"
+#include "support/FreshEngine.h"
+#include "world/CTiledSceneObject.h"
+
+using namespace orv;
+
+namespace {
+
+typedef std::chrono::steady_clock Clock;
+
+const irr::u32 MAP_EDGE = 4096;
+const irr::u32 MAP_ID = 500;
+const int FRAMES = 16;
+
+// The kB a line of /proc/self/status gives ("VmHWM:").
+double statusKiB(const char* key)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.compare(0, std::strlen(key), key) == 0)
+			return std::stod(line.substr(std::strlen(key)));
+	return 0.0;
+}
+
+const char* const LOOP = "uint n = 0;\n"
+						 "void Update(SceneObject@+ self, uint t)\n"
+						 "{\n"
+						 "  if (++n % 2 != 0) return;\n"
+						 "  TiledSceneObject@ m = cast<TiledSceneObject>(Objects.get_scene_object(500));\n"
+						 "  uint k = 0;\n"
+						 "  for (uint i = 0; i < 1000; ++i) { array<uint8>@ a = m.Tiles; k += a.length(); }\n"
+						 "}\n";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	setenv("ALSOFT_DRIVERS", "null", 0);
+	bench::CFreshEngine fresh("costly");
+	SClientLimits limits;
+	if (argc > 1 && std::strcmp(argv[1], "uncharged") == 0)
+		limits.set(EL_SCRIPT_BYTES_BETWEEN_LOOKS, UINT64_MAX);
+	CGameEngine* engine = fresh.start(limits);
+	if (!engine)
+	{
+		std::fprintf(stderr, "bench_script_costly: the engine did not start\n");
+		return 1;
+	}
+	CSceneObject* map = engine->createSceneObject(MAP_ID, ESOT_TILED, "");
+	// Two bytes a tile: 32 MiB, the most a map holds.
+	static_cast<CTiledSceneObject*>(map)->setMapSize(MAP_EDGE, MAP_EDGE);
+	static_cast<CTiledSceneObject*>(map)->setTiles(std::vector<irr::u8>(std::size_t(MAP_EDGE) * MAP_EDGE * 2, 1));
+	std::printf("map of %u x %u tiles: %zu bytes of tiles\n", MAP_EDGE, MAP_EDGE,
+		static_cast<CTiledSceneObject*>(map)->getTiles().size());
+	engine->setGameRunning(true);
+	engine->getClientModule()->load(LOOP, "main");
+	double longest = 0.0;
+	for (int frame = 0; frame < FRAMES; ++frame)
+	{
+		engine->setLastFrameTime(engine->getDevice()->getTimer()->getTime() - 20);
+		const Clock::time_point start = Clock::now();
+		engine->update();
+		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+		longest = std::max(longest, ms);
+		std::printf("frame %d: %.0f ms\n", frame + 1, ms);
+	}
+	std::printf("longest frame: %.0f ms\n", longest);
+	std::printf("peak RSS: %.0f MiB\n", statusKiB("VmHWM:") / 1024.0);
+	return 0;
+}
