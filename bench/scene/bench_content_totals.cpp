@@ -1,10 +1,10 @@
 // The worst shape of the content totals together: a game whose level shows
-// eight 4096 x 4096 pictures at once (as many as the bound of all pictures
-// takes, just under it), whose scripts hold arrays just under the bound of
+// eight 4096 x 4096 pictures at once (those the bound of all pictures takes
+// fill it to just under it; the rest are refused), whose scripts hold arrays just under the bound of
 // all scripts, whose world holds objects up to a share of its bound and
 // whose animation plays a sound file just under the bound of all sounds.
 // The engine draws on OpenGL in the display it is given, frame after frame,
-// until every picture shows; it prints the longest frame, how many frames
+// until no picture waits for its textures; it prints the longest frame, how many frames
 // the pictures took, and the peak resident memory of the process on the
 // last lines. Needs an X display and a Release build:
 // `xvfb-run -a -s "-screen 0 1024x768x24" bench/bench_content_totals`.
@@ -178,7 +178,8 @@ int main(int argc, char** argv)
 	context->Prepare(module->GetFunctionByDecl("void main()"));
 	const int ran = context->Execute();
 	if (ran == AngelScript::asEXECUTION_EXCEPTION)
-		std::printf("script exception: %s (line %d)\n", context->GetExceptionString(), context->GetExceptionLineNumber());
+		std::printf(
+			"script exception: %s (line %d)\n", context->GetExceptionString(), context->GetExceptionLineNumber());
 	context->Release();
 	const double scriptMs = std::chrono::duration<double, std::milli>(Clock::now() - scriptStart).count();
 
@@ -191,24 +192,25 @@ int main(int argc, char** argv)
 		const Clock::time_point start = Clock::now();
 		if (!engine->update())
 			break;
+		const double updateMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 		engine->render();
 		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+		if (frame < 4)
+			std::printf("frame %d: %.1f ms, its update %.1f ms\n", frame, ms, updateMs);
 		if (ms > longestMs)
 		{
 			longestMs = ms;
 			longestAt = frame;
 		}
-		if (shownAt < 0)
-		{
-			int shown = 0;
-			for (int i = 0; i < PICTURES; ++i)
-			{
-				CImage* image = engine->findImage(("picture" + std::to_string(i) + ".tga").c_str());
-				shown += image && image->getTexture(0) ? 1 : 0;
-			}
-			if (shown == PICTURES)
-				shownAt = frame;
-		}
+		// Past the first frame, whose drawing asks for the pictures.
+		if (shownAt < 0 && frame > 0 && engine->getPictureUploads().waitingCount() == 0)
+			shownAt = frame;
+	}
+	int shown = 0;
+	for (int i = 0; i < PICTURES; ++i)
+	{
+		CImage* image = engine->findImage(("picture" + std::to_string(i) + ".tga").c_str());
+		shown += image && image->getTexture(0) ? 1 : 0;
 	}
 	const long loadedKiB = residentKiB();
 	const irr::u64 picturesHeld = engine->getSceneBounds().Pictures.getHeld();
@@ -218,7 +220,8 @@ int main(int argc, char** argv)
 		(unsigned long long)(scriptBytes >> 20));
 	std::printf("pictures counted: %llu MiB of %llu MiB\n", (unsigned long long)(picturesHeld >> 20),
 		(unsigned long long)(limits[EL_IMAGE_MEMORY_BYTES] >> 20));
-	std::printf("frames: %d, all %d pictures shown at frame %d\n", frame, PICTURES, shownAt);
+	std::printf(
+		"frames: %d, no picture waits from frame %d on; %d of %d pictures shown\n", frame, shownAt, shown, PICTURES);
 	std::printf("longest frame: %.1f ms (frame %d)\n", longestMs, longestAt);
 	std::printf("resident before content: %.1f MiB\n", startedKiB / 1024.0);
 	std::printf("resident after the frames: %.1f MiB\n", loadedKiB / 1024.0);

@@ -65,6 +65,8 @@ enum ELimit
 	EL_IMAGE_BYTES,
 	EL_PICTURE_FILE_BYTES,
 	EL_JPEG_SCANS,
+	EL_PICTURE_RESIDENT_PERCENT,
+	EL_TEXTURE_RESIDENT_PERCENT,
 
 	// script/bindings
 	EL_SCRIPT_COLLECTED_OBJECTS,
@@ -158,6 +160,7 @@ enum ELimit
 	EL_SHOWN_SPRITES,
 	EL_TILED_MAP_PIXELS_A_FRAME,
 	EL_TILED_MAP_PIXELS_KEPT,
+	EL_PICTURE_PIXELS_A_FRAME,
 	EL_CONTENT_MISSES,
 	EL_CONTENT_NAME_CHARACTERS,
 
@@ -294,33 +297,35 @@ constexpr LimitLedger makeLimitLedger()
 		"further lines are left out, and the log says so once",
 		"Servers, levels and scripts can all make the log write, line after line, frame after frame; a "
 		"console or a file of this size is read by nobody."};
-	r[EL_IMAGE_MEMORY_BYTES] = {"Pictures", 512 * MiB, ELU_BYTES, ELP_TOTALS,
+	r[EL_IMAGE_MEMORY_BYTES] = {"Pictures, as they are held", 320 * MiB, ELU_BYTES, ELP_TOTALS,
 		"the textures of every picture the game shows, tile maps' composed pictures and scripts' pictures "
-		"included, at four bytes a pixel of each texture piece; a picture or tile map whose decoded pixels "
-		"(four bytes each) would not fit what is left is not decoded, and gets no textures",
-		"All images' textures together; each picture is bounded by itself, this keeps all of them within "
-		"reach."};
-	r[EL_ANIMATION_MEMORY_BYTES] = {"Animations", 256 * MiB, ELU_BYTES, ELP_TOTALS,
+		"included, each at what it holds: 2.4 times four bytes a pixel of each texture piece (about 154 MiB "
+		"for a picture of 4096 x 4096); a picture or tile map that would not fit what is left is not decoded, "
+		"and gets no textures",
+		"All images' textures together, as resident memory: what the client's envelope leaves for them beside "
+		"the other totals, two of the largest pictures. Counted at four bytes a pixel, 512 MiB of pictures "
+		"took 1.2 GiB."};
+	r[EL_ANIMATION_MEMORY_BYTES] = {"Animations", 96 * MiB, ELU_BYTES, ELP_TOTALS,
 		"the frames, sprites and placements of every animation and the sprite nodes that show them; frames "
 		"past it are dropped",
 		"A server may send many large animations and many objects to play them; each is bounded by itself, "
 		"this keeps all of them within reach."};
-	r[EL_SOUND_MEMORY_BYTES] = {"Sounds", 256 * MiB, ELU_BYTES, ELP_TOTALS,
+	r[EL_SOUND_MEMORY_BYTES] = {"Sounds", 96 * MiB, ELU_BYTES, ELP_TOTALS,
 		"each sound file the game plays, held whole, and 192 KiB for the blocks its source plays from; a "
 		"sound past it is not played",
 		"The engine keeps every sound file it plays whole in memory, with the blocks its source streams "
 		"through; each file is bounded by itself, this keeps all of them within reach."};
-	r[EL_WORLD_MEMORY_BYTES] = {"Objects and tile maps", 512 * MiB, ELU_BYTES, ELP_TOTALS,
+	r[EL_WORLD_MEMORY_BYTES] = {"Objects and tile maps", 384 * MiB, ELU_BYTES, ELP_TOTALS,
 		"8 KiB for each object (about what it holds with its script module, body and scene node) and for each "
 		"class; for each attribute an object holds, copied from its class or set by a script, 256 bytes and "
 		"two for each character of its name and of its text; two bytes for each tile of its map; levels, "
 		"scripts (`create_sceneobject`, `set_attribute`) and the server alike; an object or class past it is "
 		"not made, an attribute past it keeps its value, a map past it keeps its tiles",
-		"65,536 plain objects and classes, room above the server's own bounds of objects and classes; a "
+		"49,152 plain objects and classes, room above the server's own bounds of objects and classes; a "
 		"level of a few megabytes could otherwise make millions of objects, each with a script module, a "
 		"body, a scene node and a copy of its class's attributes, or hundreds of maps of 4096 x 4096 tiles."};
-	r[EL_SCRIPT_MEMORY_BYTES] = {"Everything all scripts hold together", 256 * MiB, ELU_BYTES, ELP_AUTHORS, "",
-		"Four of the largest arrays, eight of the longest strings, some hundred times what a game's scripts "
+	r[EL_SCRIPT_MEMORY_BYTES] = {"Everything all scripts hold together", 128 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"Four of the largest arrays, four of the longest strings, some fifty times what a game's scripts "
 		"hold, and little enough that the client stays well within a desktop's memory whatever its scripts "
 		"do."};
 
@@ -373,12 +378,13 @@ constexpr LimitLedger makeLimitLedger()
 		"the pages of the largest sizes hold only a few hundred glyphs within the font's page bytes."};
 	r[EL_FONT_FILE_BYTES] = {"Font file", 64 * MiB, ELU_BYTES, ELP_NONE, "the font is not read",
 		"A font file is read whole; the fonts that cover most of Unicode are a few tens of megabytes."};
-	r[EL_FONT_PAGE_BYTES] = {"Glyph pictures of the GUI font, all texts together", 128 * MiB, ELU_BYTES, ELP_AUTHORS,
-		"a few thousand glyphs at the usual sizes, 512 at the largest; later glyphs take their room but are not "
+	r[EL_FONT_PAGE_BYTES] = {"Glyph pictures of the GUI font, all texts together", 64 * MiB, ELU_BYTES, ELP_AUTHORS,
+		"a few thousand glyphs at the usual sizes, 256 at the largest; later glyphs take their room but are not "
 		"drawn",
 		"What the pages of one font hold, at four bytes a pixel. Text from scripts can ask for every glyph of a "
 		"face, and at the largest sizes each page of 4096 x 4096 holds only 256 of them: thousands of glyphs "
-		"would take gigabytes."};
+		"would take gigabytes. Each byte here holds about two resident (the texture's copy and the driver's), "
+		"within the client's envelope."};
 	r[EL_GLYPH_PAGE_SIDE] = {"Side of a glyph page when neither the font nor the driver names one", 1024, ELU_PIXELS,
 		ELP_NONE, "",
 		"A driver that names no largest texture is taken to be a small one: a page of this side is 4 MiB at four "
@@ -401,8 +407,11 @@ constexpr LimitLedger makeLimitLedger()
 		"computes an image's bytes in 32 bits: an oversized picture comes back without data and the first copy "
 		"into it runs over the heap. Both edges at most 2^14 keep a picture's bytes at four a pixel within "
 		"2^30, and the products of a tile map's edges far inside 64 bits."};
-	r[EL_IMAGE_BYTES] = {"Picture, at four bytes a pixel", 256 * MiB, ELU_BYTES, ELP_AUTHORS, "",
-		"Largest picture the client makes, within the 32 bits Irrlicht counts an image's bytes in."};
+	r[EL_IMAGE_BYTES] = {"Picture, at four bytes a pixel", 64 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"A picture of 4096 x 4096, the largest texture many drivers take whole. Decoding and uploading it is "
+		"one frame's work that cannot be split: 340 ms for one of this size in the Release client on Mesa, "
+		"with its mipmap levels, and a picture of 8192 x 8192 would be a frame of 1.4 s; held, it costs "
+		"2.4 times its bytes (EL_PICTURE_RESIDENT_PERCENT)."};
 	r[EL_PICTURE_FILE_BYTES] = {"Picture file", r[EL_IMAGE_BYTES].value + 1 * MiB, ELU_BYTES, ELP_NONE,
 		"the file is not read",
 		"A picture file is read whole; no picture the size guard allows needs more than its pixels and a "
@@ -411,6 +420,16 @@ constexpr LimitLedger makeLimitLedger()
 		"libjpeg visits every block of a scan's components in each scan, however few bytes the scan takes: a "
 		"scan of a few bytes costs as much as decoding the whole picture once. Writers' fullest progressions "
 		"take 10 scans for a colour picture and 24 for CMYK."};
+	r[EL_PICTURE_RESIDENT_PERCENT] = {"What a picture holds resident, against four bytes a pixel of its textures", 240,
+		ELU_PERCENT, ELP_NONE, "",
+		"Measured in the Release client on Mesa (bench_content_totals pictures): eight pictures of 4096 x 4096, "
+		"512 MiB at four bytes a pixel, took 1,215 MiB resident, 2.37 times: Irrlicht 1.8 keeps a copy of "
+		"every texture it uploads, the driver keeps its own, and the mipmap levels add a third, which a sprite "
+		"drawn smaller than its picture samples. The decoded picture goes once its textures are made."};
+	r[EL_TEXTURE_RESIDENT_PERCENT] = {"What a texture without mipmap levels holds resident, against four bytes a pixel",
+		205, ELU_PERCENT, ELP_NONE, "",
+		"Measured as pictures are, their mipmap levels turned off: 512 MiB at four bytes a pixel took 1,045 MiB "
+		"resident, 2.04 times (Irrlicht's copy and the driver's). Glyph pages are such textures."};
 
 	// script/bindings
 	r[EL_SCRIPT_COLLECTED_OBJECTS] = {"Objects the script engine collects, all scripts together", 65536, ELU_COUNT,
@@ -645,8 +664,8 @@ constexpr LimitLedger makeLimitLedger()
 		ELU_COUNT, ELP_NONE, "further ones are dropped, said once per code the module is given",
 		"A script that keeps sending events to itself would otherwise recurse until the native stack runs "
 		"out."};
-	r[EL_SCRIPT_ARRAY_BYTES] = {"Elements of one script array", 64 * MiB, ELU_BYTES, ELP_AUTHORS, "",
-		"16M ints, 8M handles. Growing an array allocates and fills it in one native call that no script "
+	r[EL_SCRIPT_ARRAY_BYTES] = {"Elements of one script array", 32 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"8M ints, 4M handles. Growing an array allocates and fills it in one native call that no script "
 		"budget can interrupt, so its size bounds that call's time and memory."};
 	r[EL_SCRIPT_ARRAY_OBJECTS] = {"Objects or handles of one script array", irr::u64(1) << 19, ELU_COUNT, ELP_AUTHORS,
 		"",
@@ -878,16 +897,24 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_TILED_MAP_PIXELS_A_FRAME] = {
 		"Tile maps composed again after a change (tiles, tileset or sizes), pixels a frame", 4 * MiB, ELU_PIXELS,
 		ELP_AUTHORS, "",
-		"Composing a map copies every pixel of it (the largest, 8192 pixels an edge, takes about 330 ms), and "
+		"Composing a map copies every pixel of it (one of 8192 pixels an edge took about 330 ms), and "
 		"a script can change a map's tiles or tileset every frame with a call that costs it nothing: the frames "
 		"earn this many pixels to compose changed maps again."};
 	r[EL_TILED_MAP_PIXELS_KEPT] = {"Pixels of tile maps composed again that the frames save up",
 		r[EL_IMAGE_BYTES].value / 4, ELU_PIXELS, ELP_AUTHORS,
 		"a map changed while that budget lacks room for it is composed once the frames have earned it, from its "
 		"tiles as they then are",
-		"As many as the largest map holds (a picture's bound, 256 MiB at four bytes a pixel): a map within "
+		"As many as the largest map holds (a picture's bound, 64 MiB at four bytes a pixel): a map within "
 		"what the frames saved is composed at once, the rest wait in the order they changed, and a full budget "
 		"composes any map."};
+	r[EL_PICTURE_PIXELS_A_FRAME] = {"Pixels of pictures decoded and uploaded in one frame", 4 * MiB, ELU_PIXELS,
+		ELP_NONE,
+		"further pictures wait for later frames and draw nothing until then; a frame starts at least "
+		"one",
+		"A picture costs about 21 ms a million pixels to decode and upload with its mipmap levels (Release, "
+		"Mesa): a frame starts no further picture past those of a 2048 x 2048 one, about 85 ms, and the "
+		"largest picture started just below that makes a frame of about 430 ms. Eight pictures of 4096 x "
+		"4096 were one frame of 2.4 to 2.9 s."};
 	r[EL_CONTENT_MISSES] = {"Content names not found or not readable that are remembered, each of animations, "
 							"pictures and sounds",
 		4096, ELU_COUNT, ELP_AUTHORS, "past that a name not met before is not looked for",
@@ -904,10 +931,10 @@ constexpr LimitLedger makeLimitLedger()
 		"quarter of that keeps one such zip to some 0.4 s and holds a game of thousands of files."};
 	r[EL_ZIP_NAME_BYTES] = {"Name of an entry of a ZIP package", 1024, ELU_BYTES, ELP_AUTHORS,
 		"the package is not mounted", "Folders included; far beyond any content path."};
-	r[EL_ZIP_ENTRY_BYTES] = {"An entry of a ZIP package, unpacked", r[EL_PICTURE_FILE_BYTES].value, ELU_BYTES,
-		ELP_AUTHORS, "the package is not mounted; only stored and deflated entries are read, none encrypted",
+	r[EL_ZIP_ENTRY_BYTES] = {"An entry of a ZIP package, unpacked", r[EL_XML_FILE_BYTES].value, ELU_BYTES, ELP_AUTHORS,
+		"the package is not mounted; only stored and deflated entries are read, none encrypted",
 		"An entry is unpacked whole into memory when it is opened, to be checked before anyone reads it; no "
-		"file the client reads whole is larger, and a picture file, its pixels and a palette, is the largest."};
+		"file the client reads whole is larger, and an XML file is the largest."};
 	r[EL_PACKAGE_SCRIPT_FILE_BYTES] = {"Script file of a package (the client's script, a class's script)", 16 * MiB,
 		ELU_BYTES, ELP_AUTHORS, "the file is not read",
 		"A script file is read whole; no script of a package comes near this, and it holds any module the "
@@ -1043,9 +1070,11 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_DOWNLOAD_FILE_BYTES] = {"One file a server sends", 64 * MiB, ELU_BYTES, ELP_NONE, "the transfer is dropped",
 		"Its data is held whole until its end comes and then written over frames; far beyond the pictures and "
 		"animations a game sends."};
-	r[EL_DOWNLOADS_HELD_BYTES] = {"Files being received together", 256 * MiB, ELU_BYTES, ELP_NONE,
-		"the transfer that would pass it is dropped",
-		"Everything the open transfers hold together: data, names and bookkeeping."};
+	r[EL_DOWNLOADS_HELD_BYTES] = {"Files being received together", r[EL_DOWNLOAD_FILE_BYTES].value + 1 * MiB, ELU_BYTES,
+		ELP_NONE, "the transfer that would pass it is dropped",
+		"Everything the open transfers hold together: data, names and bookkeeping. The largest file with room "
+		"for the names and bookkeeping of the others, since a server sends its files a few at a time, and "
+		"what they hold counts within the client's envelope."};
 	r[EL_DOWNLOADS_OPEN] = {"Files being received at one time", 1024, ELU_COUNT, ELP_NONE, "a further one is refused",
 		"A server sends its files a few at a time."};
 	r[EL_DOWNLOADS_DISK_BYTES] = {"What the download folders hold on disk", 1 * GiB, ELU_BYTES, ELP_NONE,
@@ -1247,8 +1276,8 @@ static_assert(limitOf(EL_IMAGE_BYTES) <= 0xFFFFFFFF, "Irrlicht counts an image's
 static_assert(limitOf(EL_IMAGE_EDGE_PIXELS) <= (irr::u64(1) << 30),
 	"four bytes a pixel of two edges, checked before they are multiplied in 64 bits, cannot wrap, and a "
 	"picture's size holds an edge in 32 bits");
-static_assert(
-	limitOf(EL_IMAGE_BYTES) <= limitOf(EL_IMAGE_MEMORY_BYTES), "the largest picture fits all pictures' total");
+static_assert(limitOf(EL_IMAGE_BYTES) * limitOf(EL_PICTURE_RESIDENT_PERCENT) / 100 <= limitOf(EL_IMAGE_MEMORY_BYTES),
+	"the largest picture, as it is held, fits all pictures' total");
 static_assert(limitOf(EL_PICTURE_FILE_BYTES) <= 0x7FFFFFFF,
 	"a picture file is read whole by one read of Irrlicht's, which answers in 31 bits");
 
@@ -1310,5 +1339,19 @@ static_assert(limitOf(EL_WINDOW_PIXELS) <= limitOf(EL_WINDOW_SIDE_PIXELS) * limi
 	"the pixels of an unknown screen's window fit the largest window");
 static_assert(limitOf(EL_WINDOW_PIXELS) * 12 <= limitOf(EL_CLIENT_BASE_MEMORY_BYTES) / 2,
 	"the window takes no more than half of what the client holds before any content");
+
+// The envelope: every total the client holds, each at what it holds
+// resident, with what the client holds before any content, fits the
+// client's memory. Pictures are counted resident already; glyph pages at
+// four bytes a pixel of textures without mipmap levels. The log's bytes are
+// written out, not held; a file read whole is held only while it is read.
+static_assert(limitOf(EL_CLIENT_BASE_MEMORY_BYTES) + limitOf(EL_IMAGE_MEMORY_BYTES) +
+			limitOf(EL_FONT_PAGE_BYTES) * limitOf(EL_TEXTURE_RESIDENT_PERCENT) / 100 +
+			limitOf(EL_ANIMATION_MEMORY_BYTES) + limitOf(EL_SOUND_MEMORY_BYTES) + limitOf(EL_WORLD_MEMORY_BYTES) +
+			limitOf(EL_SCRIPT_MEMORY_BYTES) + limitOf(EL_DOWNLOADS_HELD_BYTES) + limitOf(EL_SEND_QUEUE_BYTES) +
+			limitOf(EL_SERVER_TEXTS_BYTES) + limitOf(EL_SERVER_SCRIPTS_BYTES) + limitOf(EL_RECEIVE_WAITING_BYTES) +
+			limitOf(EL_RECEIVE_INFLATED_BYTES) + limitOf(EL_FRAME_BYTES) <=
+		limitOf(EL_CLIENT_MEMORY_BYTES),
+	"the content totals, as they are held, and the client's base fit the client's memory");
 
 } // namespace orv

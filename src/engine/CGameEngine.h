@@ -28,6 +28,7 @@
 #include "net/CSendQueue.h"
 #include "scene/ContentMisses.h"
 #include "scene/ISceneHost.h"
+#include "scene/PictureUploads.h"
 #include "scene/SceneBounds.h"
 #include "script/SScriptEvent.h"
 #include "script/api/IGameHost.h"
@@ -226,6 +227,12 @@ public:
 	CImage* getImage(irr::u32 type, const irr::core::ustring16& name) override;
 	//! The cached image of that name, else a new static one.
 	CImage* findImage(const irr::core::ustring16& name) override;
+	CImage* findImageNow(const irr::core::ustring16& name) override;
+	//! The frame's turn of the pictures that wait for their textures, within
+	//! EL_PICTURE_PIXELS_A_FRAME; update() takes it once a frame.
+	void uploadWaitingPictures();
+	//! The pictures that wait for their textures.
+	const CPictureUploads& getPictureUploads() const { return PictureUploads; }
 	//! The sound of that file, made on first request; null (and cached) while
 	//! the client has no audio, or when the sound does not fit the bound of
 	//! all sounds (getSoundMemory).
@@ -303,6 +310,8 @@ public:
 	void clearKeyStates() { std::memset(KeyStates, 0, sizeof(KeyStates)); }
 
 private:
+	// A waiting picture's textures were made, or failed: a failed file is a miss.
+	void pictureMade(CImage* image, bool made);
 	//! Takes every object's node out of the scene at once, as leaving a game
 	//! does before the objects go.
 	void removeObjectNodes();
@@ -383,6 +392,8 @@ private:
 	net::SReceiveWork LastReceiveWork;
 	std::map<irr::core::ustring16, CAnimation*> Animations;
 	std::map<irr::core::ustring16, CImage*> Images;
+	// Pictures of Images whose textures wait for a frame's turn.
+	CPictureUploads PictureUploads{Limits};
 	// Null only when no manager could be made at all; the listener is the
 	// manager's.
 	audio::IAudioManager* AudioManager = nullptr;

@@ -286,6 +286,10 @@ bool CGameEngine::update()
 	if (CCameraManager* camera = CCameraManager::getInstance())
 		camera->update();
 
+	// Last, so the pictures this frame's scripts and tile maps asked for
+	// take their turn at once.
+	uploadWaitingPictures();
+
 	LastFrameTime = Device->getTimer()->getTime();
 	return true;
 }

@@ -149,12 +149,41 @@ CImage* CGameEngine::getImage(irr::u32 type, const ustring16& name)
 		image = new CTiledImage(Device, name, SceneBounds.Pictures);
 	else
 		return nullptr;
-	image->createTextures();
-	script::chargeUnsizedScriptWork();
 	Images[name] = image;
-	if (type == EIT_STATIC && !image->getTexture(0))
-		ImageMisses.missed();
+	// A file's picture waits for its turn of a frame (uploadWaitingPictures);
+	// a tile map is composed when its tiles are given, within the maps' own
+	// budget.
+	if (type == EIT_STATIC)
+		PictureUploads.add(image);
+	else
+	{
+		image->createTextures();
+		script::chargeUnsizedScriptWork();
+	}
 	return image;
+}
+
+CImage* CGameEngine::findImageNow(const ustring16& name)
+{
+	CImage* image = findImage(name);
+	if (image && PictureUploads.isWaiting(image))
+	{
+		PictureUploads.remove(image);
+		pictureMade(image, image->createTextures());
+		script::chargeUnsizedScriptWork();
+	}
+	return image;
+}
+
+void CGameEngine::pictureMade(CImage* image, bool made)
+{
+	if (!made && image->getType() == EIT_STATIC)
+		ImageMisses.missed();
+}
+
+void CGameEngine::uploadWaitingPictures()
+{
+	PictureUploads.makeWaiting([this](CImage* image, bool made) { pictureMade(image, made); });
 }
 
 CImage* CGameEngine::findImage(const ustring16& name)
@@ -410,6 +439,7 @@ void CGameEngine::destroyWorldCaches()
 	for (auto& entry : Animations)
 		delete entry.second;
 	Animations.clear();
+	PictureUploads.clear();
 	for (auto& entry : Images)
 		delete entry.second;
 	Images.clear();

@@ -11,6 +11,7 @@
 #include "base/Refusal.h"
 #include "base/packet.h"
 #include "scene/ISceneHost.h"
+#include "scene/SceneBounds.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/PictureCopy.h"
 #include "scene/TextureLayout.h"
@@ -128,9 +129,10 @@ bool CImage::createTextures(const STextureLimits& wanted)
 		return false;
 	}
 
-	// The new textures are held beside the old ones until they replace them.
-	const std::size_t bytes = std::size_t(layout.Rows) * layout.Columns * layout.PieceSize.Width *
-		layout.PieceSize.Height * 4;
+	// The new textures are held beside the old ones until they replace them,
+	// each at what it holds resident.
+	const std::size_t bytes = static_cast<std::size_t>(residentPictureBytes(
+		irr::u64(layout.Rows) * layout.Columns * layout.PieceSize.Width * layout.PieceSize.Height * 4));
 	if (!Pictures.take(bytes))
 	{
 		reportPicturesFull();

@@ -93,7 +93,7 @@ private:
 	irr::core::dimension2du PieceSize;
 	irr::u16 PieceColumns = 0;
 	irr::u16 PieceRows = 0;
-	// What the textures hold, taken from the bound of all pictures.
+	// What the textures hold resident, taken from the bound of all pictures.
 	std::size_t TextureBytes = 0;
 };
 

@@ -7,6 +7,7 @@
 
 #include "base/Bound.h"
 #include "scene/ContentPath.h"
+#include "scene/SceneBounds.h"
 #include "scene/picture/PictureLoad.h"
 #include "scene/picture/PictureRefusals.h"
 
@@ -21,7 +22,7 @@ irr::video::IImage* CStaticImage::compose()
 	if (!file)
 		return nullptr;
 	const char* refusal = nullptr;
-	irr::video::IImage* picture = loadPicture(device, file, refusal, getPictures().room());
+	irr::video::IImage* picture = loadPicture(device, file, refusal, pictureBytesWithin(getPictures().room()));
 	file->drop();
 	if (refusal == refusals::NO_ROOM)
 		reportPicturesFull();

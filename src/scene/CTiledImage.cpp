@@ -4,6 +4,7 @@
 #include <IrrlichtDevice.h>
 
 #include "base/Bound.h"
+#include "scene/SceneBounds.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/PictureCopy.h"
 
@@ -39,7 +40,7 @@ irr::video::IImage* CTiledImage::compose()
 
 	// Nothing is decoded or composed for a map the pictures have no room
 	// for: its tileset and its own picture would both be held a while.
-	if (!getPictures().fits(irr::u64(size.Width) * size.Height * 4))
+	if (!getPictures().fits(residentPictureBytes(irr::u64(size.Width) * size.Height * 4)))
 	{
 		reportPicturesFull();
 		return nullptr;

@@ -57,10 +57,16 @@ public:
 	//! when it cannot be read.
 	virtual CAnimation* getAnimation(const irr::core::ustring16& name) = 0;
 	//! The cached image of that name, whatever its type; otherwise a new one
-	//! of the type (EImageType) with its textures built; null for another type.
+	//! of the type (EImageType): a tile map with its textures built, a
+	//! picture file waiting for its textures (see findImage); null for
+	//! another type.
 	virtual CImage* getImage(irr::u32 type, const irr::core::ustring16& name) = 0;
-	//! The cached image of that name, else a new static one.
+	//! The cached image of that name, else a new static one; a new one's
+	//! textures come in a later frame's turn, and until then it has none.
 	virtual CImage* findImage(const irr::core::ustring16& name) = 0;
+	//! The same, its textures made now if they still wait: for what takes
+	//! an image's texture once, when it is made (a script's GUI image).
+	virtual CImage* findImageNow(const irr::core::ustring16& name) = 0;
 };
 
 //! The host of the running application; null while none runs.

@@ -15,6 +15,20 @@ SSceneBounds::SSceneBounds(const SClientLimits& limits)
 {
 }
 
+irr::u64 residentPictureBytes(irr::u64 textureBytes)
+{
+	return textureBytes * limitOf(EL_PICTURE_RESIDENT_PERCENT) / 100;
+}
+
+irr::u64 pictureBytesWithin(irr::u64 residentRoom)
+{
+	const irr::u64 percent = limitOf(EL_PICTURE_RESIDENT_PERCENT);
+	// Rounded up: the bound itself decides at the last byte. A room near the
+	// top of 64 bits is no bound; it must not wrap.
+	return residentRoom > ~irr::u64(0) / 100 ? residentRoom / percent * 100
+											 : (residentRoom * 100 + percent - 1) / percent;
+}
+
 bool takeAnimationMemory(CBound& animations, std::size_t bytes)
 {
 	return animations.takeOrRefuse(bytes, [&animations] {

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include <irrTypes.h>
+
 #include "base/Bound.h"
 #include "scene/TiledMapImage.h"
 
@@ -23,7 +25,7 @@ struct SSceneBounds
 	SSceneBounds(const SSceneBounds&) = delete;
 	SSceneBounds& operator=(const SSceneBounds&) = delete;
 
-	//! Bytes of every image's textures, at four bytes a pixel of each piece;
+	//! Bytes every image's textures hold resident (residentPictureBytes);
 	//! tile maps' composed pictures and scripts' pictures included.
 	CBound Pictures;
 	//! Bytes of every parsed animation's frames and sprites, and of the
@@ -34,6 +36,12 @@ struct SSceneBounds
 	//! The pixels frames earn to compose changed tile maps again.
 	CTiledMapRebuilds TiledMaps;
 };
+
+//! What textures of `textureBytes` (four bytes a pixel of each piece) hold
+//! resident: what the bound of all pictures counts them at.
+irr::u64 residentPictureBytes(irr::u64 textureBytes);
+//! The texture bytes (four a pixel) whose resident cost fits `residentRoom`.
+irr::u64 pictureBytesWithin(irr::u64 residentRoom);
 
 //! Takes the bytes from the bound of all animations; false when they do not
 //! fit, saying so once a game.

@@ -1,4 +1,5 @@
-// A package that holds more than the bound of all pictures, of all sounds,
+// A package that holds more than the bound of all pictures (each counted at
+// what it holds resident), of all sounds,
 // of the world's objects and tile maps or of all animations: what is past
 // the bound is refused with one line, the game plays on, and a new game
 // starts with nothing held. Each test sets a small bound to reach it with
@@ -17,6 +18,7 @@
 #include "engine/CGameEngine.h"
 #include "engine/SoundMemory.h"
 #include "frontend/PackageList.h"
+#include "scene/C2DImageSceneNode.h"
 #include "scene/SceneBounds.h"
 #include "script/CScriptModule.h"
 #include "support/CRecordingLogger.h"
@@ -95,6 +97,8 @@ protected:
 		};
 		for (const auto& file : packageFiles)
 			files["package/Heavy/" + file.first] = file.second;
+		// One engine at a time: the last one goes first.
+		sandbox.reset();
 		sandbox.reset(new test::CEngineSandbox(files, test::SSandboxLinks(), limits));
 		ASSERT_TRUE(sandbox->started());
 		select(screen().PackageList, 0);
@@ -125,6 +129,46 @@ protected:
 		EXPECT_GE(*static_cast<int*>(client->GetAddressOfGlobalVar(index)), 3);
 	}
 
+	//! Draws frames until no picture waits for its textures (the first frame
+	//! asks for them); `turn` hears how many each frame made and their
+	//! pixels. Returns the frames that made pictures.
+	size_t drawUntilNoPictureWaits(const std::function<void(size_t, irr::u64)>& turn = nullptr)
+	{
+		// Only ends a broken run: every frame makes at least one.
+		const int FRAMES_MAX = 1000;
+		size_t turns = 0;
+		for (int frame = 0; frame < FRAMES_MAX; ++frame)
+		{
+			const size_t waiting = engine().getPictureUploads().waitingCount();
+			if (frame > 0 && waiting == 0)
+				break;
+			EXPECT_TRUE(engine().update());
+			const size_t made = waiting - engine().getPictureUploads().waitingCount();
+			if (made > 0)
+			{
+				++turns;
+				if (turn)
+					turn(made, engine().getPictureUploads().getPixelsLastTurn());
+			}
+			engine().render();
+		}
+		EXPECT_EQ(engine().getPictureUploads().waitingCount(), 0u);
+		return turns;
+	}
+
+	//! Objects whose picture node draws something.
+	size_t shownImageNodes()
+	{
+		size_t shown = 0;
+		for (const auto& entry : CObjectManager::getInstance()->getSceneObjects())
+		{
+			auto* node = static_cast<C2DImageSceneNode*>(
+				engine().findSceneNode(entry.second, C2DImageSceneNode::NODE_TYPE));
+			shown += node && node->getMeshBufferCount() > 0;
+		}
+		return shown;
+	}
+
 	size_t objectCount() const { return CObjectManager::getInstance()->getSceneObjects().size(); }
 	static const CBound& worldMemory() { return CObjectManager::getInstance()->getWorldMemory(); }
 
@@ -133,24 +177,103 @@ protected:
 	SClientLimits limits;
 };
 
-TEST_F(ContentTotalsTest, PicturesPastTheirTotalGetNoTextures)
+// Pictures are counted at what they hold resident, not at four bytes a
+// pixel: a total that holds three pictures at four bytes a pixel holds one.
+TEST_F(ContentTotalsTest, PicturesPastTheirTotalAsTheyAreHeldGetNoTextures)
 {
-	test::SandboxFiles files = {{"level.xml", level(objects(5, "static", "p#.tga"))}};
-	for (int i = 0; i < 5; ++i)
+	const irr::u64 held = residentPictureBytes(PICTURE_BYTES);
+	ASSERT_GT(held, PICTURE_BYTES);
+	struct Case
+	{
+		const char* what;
+		irr::u64 total;
+		size_t shown;
+	} cases[] = {
+		{"three as they are held", 3 * held, 3},
+		{"a byte short of three as they are held", 3 * held - 1, 2},
+		{"three at four bytes a pixel", 3 * PICTURE_BYTES, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		forgetRefusals();
+		logger.lines.clear();
+		test::SandboxFiles files = {{"level.xml", level(objects(5, "static", "p#.tga"))}};
+		for (int i = 0; i < 5; ++i)
+			files["p" + std::to_string(i) + ".tga"] = test::solidTga(64, 64, {255, 0, 0}, {0, 0, 255});
+		limits.set(EL_IMAGE_MEMORY_BYTES, c.total);
+		play(files);
+		drawUntilNoPictureWaits();
+		const CBound& pictures = engine().getSceneBounds().Pictures;
+
+		EXPECT_EQ(objectCount(), 5u);
+		EXPECT_EQ(shownImageNodes(), c.shown);
+		EXPECT_EQ(pictures.getHeld(), c.shown * held);
+		EXPECT_EQ(countRefusals("content: pictures"), 5 - c.shown);
+		EXPECT_EQ(lines("core: Pictures hold all the memory they may"), 1u);
+		expectThePlayGoesOn();
+
+		// A new game lets go of what the last one read.
+		engine().resetSession();
+		EXPECT_EQ(pictures.getHeld(), 0u);
+	}
+}
+
+// A level that names more pictures than a frame's pixels decode them in
+// turns, frame after frame, at least one a frame, and each shows once its
+// turn came; a new game begun while some wait lets go of them.
+TEST_F(ContentTotalsTest, ManyPicturesOfALevelShowInTurnsWithinAFramesPixels)
+{
+	const int PICTURES = 10;
+	const irr::u64 PIXELS = 64 * 64;
+	struct Case
+	{
+		const char* what;
+		irr::u64 pixelsAFrame;
+		size_t aFrame;
+	} cases[] = {
+		{"less than one picture's pixels: one a frame", PIXELS / 2, 1},
+		{"one picture's pixels: one a frame", PIXELS, 1},
+		{"two and a half pictures' pixels: three a frame", PIXELS * 5 / 2, 3},
+		{"all of them at once", PIXELS * PICTURES, PICTURES},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.what);
+		test::SandboxFiles files = {{"level.xml", level(objects(PICTURES, "static", "p#.tga"))}};
+		for (int i = 0; i < PICTURES; ++i)
+			files["p" + std::to_string(i) + ".tga"] = test::solidTga(64, 64, {255, 0, 0}, {0, 0, 255});
+		limits.set(EL_PICTURE_PIXELS_A_FRAME, c.pixelsAFrame);
+		play(files);
+		const size_t frames = drawUntilNoPictureWaits([&](size_t made, irr::u64 pixels) {
+			EXPECT_LE(made, c.aFrame);
+			EXPECT_EQ(pixels, made * PIXELS);
+		});
+		EXPECT_EQ(frames, (PICTURES + c.aFrame - 1) / c.aFrame);
+		EXPECT_EQ(shownImageNodes(), size_t(PICTURES));
+		EXPECT_EQ(engine().getSceneBounds().Pictures.getHeld(), PICTURES * residentPictureBytes(PICTURE_BYTES));
+		expectThePlayGoesOn();
+	}
+
+	// The next game: its level's pictures wait when it is left, and the next
+	// one plays.
+	limits.set(EL_PICTURE_PIXELS_A_FRAME, PIXELS);
+	test::SandboxFiles files = {{"level.xml", level(objects(PICTURES, "static", "p#.tga"))}};
+	for (int i = 0; i < PICTURES; ++i)
 		files["p" + std::to_string(i) + ".tga"] = test::solidTga(64, 64, {255, 0, 0}, {0, 0, 255});
-	limits.set(EL_IMAGE_MEMORY_BYTES, 3 * PICTURE_BYTES);
 	play(files);
-	const CBound& pictures = engine().getSceneBounds().Pictures;
-
-	EXPECT_EQ(objectCount(), 5u);
-	EXPECT_EQ(pictures.getHeld(), 3 * PICTURE_BYTES);
-	EXPECT_EQ(countRefusals("content: pictures"), 2u);
-	EXPECT_EQ(lines("core: Pictures hold all the memory they may"), 1u);
-	expectThePlayGoesOn();
-
-	// A new game lets go of what the last one read.
+	ASSERT_TRUE(engine().update());
+	engine().render();
+	ASSERT_GT(engine().getPictureUploads().waitingCount(), 0u);
 	engine().resetSession();
-	EXPECT_EQ(pictures.getHeld(), 0u);
+	EXPECT_EQ(engine().getPictureUploads().waitingCount(), 0u);
+	EXPECT_EQ(engine().getSceneBounds().Pictures.getHeld(), 0u);
+	engine().setGameRunning(true);
+	for (int i = 0; i < 3; ++i)
+	{
+		ASSERT_TRUE(engine().update());
+		engine().render();
+	}
 }
 
 TEST_F(ContentTotalsTest, SoundsPastTheirTotalAreNotPlayed)

@@ -84,6 +84,8 @@ TEST_F(WorldTest, CachesKeepWhatTheyMadeAndWhatFailed)
 	CImage* picture = engine().findImage("pic.png");
 	ASSERT_NE(picture, nullptr);
 	EXPECT_EQ(picture->getType(), EIT_STATIC);
+	// Its textures come in the frame's turn of the pictures.
+	engine().uploadWaitingPictures();
 	EXPECT_EQ(picture->getSize(), irr::core::dimension2du(32, 16));
 	EXPECT_EQ(engine().getImage(2, "pic.png"), picture);
 	EXPECT_EQ(engine().findImage("pic.png"), picture);

@@ -95,6 +95,8 @@ TEST(SamplePackage, DescribesItselfAndItsClassesPicturesAndAnimationsLoad)
 	for (const char* picture : {"logo.png", "tiles.png", "crate.png", "hero.png"})
 	{
 		CImage* image = engine.findImage(picture);
+		// Its textures come in the frame's turn of the pictures.
+		engine.uploadWaitingPictures();
 		ASSERT_NE(image, nullptr) << picture;
 		EXPECT_GT(image->getSize().Width, 0u) << picture;
 	}

@@ -97,10 +97,10 @@ TEST(ImageSizeGuard, TiledSizesAndTileBytes)
 		{16, 16, 0, 2, false, {}},
 		{1, 1, 16384, 1, true, {16384, 1}},
 		{1, 1, 16385, 1, false, {}},
-		// 256 MiB exactly, then one row more.
-		{8192, 8192, 1, 1, true, {8192, 8192}},
-		{8192, 1, 1, 8193, false, {}},
-		{16384, 4096, 1, 1, true, {16384, 4096}},
+		// 64 MiB exactly, then one row more.
+		{4096, 4096, 1, 1, true, {4096, 4096}},
+		{4096, 1, 1, 4097, false, {}},
+		{16384, 1024, 1, 1, true, {16384, 1024}},
 		// Products that wrap 32 bits, as Irrlicht would compute them.
 		{16384, 16384, 4, 1, false, {}},
 		{65536, 1, 65536, 16384, false, {}},

@@ -200,6 +200,8 @@ TEST_F(SpriteNodeTest, LatinOneNamesFindTheirFiles)
 	ASSERT_NE(animation, nullptr);
 	const CImage* image = animation->getSprites().at(1).image;
 	ASSERT_NE(image, nullptr);
+	// Its textures come in the frame's turn of the pictures.
+	engine().uploadWaitingPictures();
 	EXPECT_EQ(image->getSize(), irr::core::dimension2du(8, 4));
 	EXPECT_EQ(image->getTextures().size(), 1u);
 }

@@ -37,7 +37,7 @@ void CGUIImage::setImage(const irr::core::ustring16& name)
 	if (HasImage && ImageName == name)
 		return;
 	ISceneHost* host = getSceneHost();
-	CImage* image = host ? host->findImage(name) : nullptr;
+	CImage* image = host ? host->findImageNow(name) : nullptr;
 	HasImage = image != nullptr;
 	ImageName = name;
 	irr::video::ITexture* texture = image ? image->getTexture(0) : nullptr;

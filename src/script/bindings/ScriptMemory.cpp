@@ -18,10 +18,10 @@ namespace orv::script {
 
 using namespace AngelScript;
 
-const char* const SCRIPT_MEMORY_EXCEPTION = "Out of script memory: all scripts together hold 256 MiB at most";
+const char* const SCRIPT_MEMORY_EXCEPTION = "Out of script memory: all scripts together hold 128 MiB at most";
 const char* const SCRIPT_OBJECTS_EXCEPTION =
 	"Out of script objects: all scripts together hold 65536 objects that can hold one another at most";
-static_assert(limitOf(EL_SCRIPT_MEMORY_BYTES) == 256ull << 20 && limitOf(EL_SCRIPT_COLLECTED_OBJECTS) == 65536,
+static_assert(limitOf(EL_SCRIPT_MEMORY_BYTES) == 128ull << 20 && limitOf(EL_SCRIPT_COLLECTED_OBJECTS) == 65536,
 	"the exceptions name the bounds as the ledger has them");
 
 namespace detail {
