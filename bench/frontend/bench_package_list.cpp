@@ -119,7 +119,8 @@ int main(int argc, char** argv)
 				std::to_string(limits[EL_ZIP_NAME_BYTES])},
 		{"descriptions at their byte bound",
 			"descriptions " + counted + std::to_string(limitOf(EL_PACKAGE_DESCRIPTION_BYTES))},
-		{"descriptions at the XML file bound", "descriptions " + std::to_string(std::min(most, 8ul)) + " " +
+		{"descriptions at the XML file bound",
+			"descriptions " + std::to_string(std::min(most, 8ul)) + " " +
 				std::to_string(limitOf(EL_XML_FILE_BYTES) - 4096)},
 		{"small folder packages", "folders " + std::to_string(std::min(most, 20000ul))},
 	};

@@ -305,12 +305,12 @@ constexpr LimitLedger makeLimitLedger()
 		"All images' textures together, as resident memory: what the client's envelope leaves for them beside "
 		"the other totals, two of the largest pictures. Counted at four bytes a pixel, 512 MiB of pictures "
 		"took 1.2 GiB."};
-	r[EL_ANIMATION_MEMORY_BYTES] = {"Animations", 96 * MiB, ELU_BYTES, ELP_TOTALS,
+	r[EL_ANIMATION_MEMORY_BYTES] = {"Animations", 80 * MiB, ELU_BYTES, ELP_TOTALS,
 		"the frames, sprites and placements of every animation and the sprite nodes that show them; frames "
 		"past it are dropped",
 		"A server may send many large animations and many objects to play them; each is bounded by itself, "
 		"this keeps all of them within reach."};
-	r[EL_SOUND_MEMORY_BYTES] = {"Sounds", 96 * MiB, ELU_BYTES, ELP_TOTALS,
+	r[EL_SOUND_MEMORY_BYTES] = {"Sounds", 80 * MiB, ELU_BYTES, ELP_TOTALS,
 		"each sound file the game plays, held whole, and 192 KiB for the blocks its source plays from; a "
 		"sound past it is not played",
 		"The engine keeps every sound file it plays whole in memory, with the blocks its source streams "
@@ -1350,7 +1350,7 @@ static_assert(limitOf(EL_CLIENT_BASE_MEMORY_BYTES) + limitOf(EL_IMAGE_MEMORY_BYT
 			limitOf(EL_ANIMATION_MEMORY_BYTES) + limitOf(EL_SOUND_MEMORY_BYTES) + limitOf(EL_WORLD_MEMORY_BYTES) +
 			limitOf(EL_SCRIPT_MEMORY_BYTES) + limitOf(EL_DOWNLOADS_HELD_BYTES) + limitOf(EL_SEND_QUEUE_BYTES) +
 			limitOf(EL_SERVER_TEXTS_BYTES) + limitOf(EL_SERVER_SCRIPTS_BYTES) + limitOf(EL_RECEIVE_WAITING_BYTES) +
-			limitOf(EL_RECEIVE_INFLATED_BYTES) + limitOf(EL_FRAME_BYTES) <=
+			limitOf(EL_RECEIVE_INFLATED_BYTES) + limitOf(EL_FRAME_BYTES) + limitOf(EL_PACKAGE_LIST_BYTES) <=
 		limitOf(EL_CLIENT_MEMORY_BYTES),
 	"the content totals, as they are held, and the client's base fit the client's memory");
 
