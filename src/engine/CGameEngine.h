@@ -315,6 +315,8 @@ private:
 	//! Takes every object's node out of the scene at once, as leaving a game
 	//! does before the objects go.
 	void removeObjectNodes();
+	//! The world's managers and the level loader, made from the limits.
+	void initWorld();
 	bool createFileSystemDevice();
 	// Start-up step 12: the GUI skin's font from the [Font] settings.
 	void initFont();

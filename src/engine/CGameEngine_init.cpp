@@ -52,14 +52,18 @@ void setDefaultNumber(CIniSection* section, const char* key, irr::s32 value)
 
 } // namespace
 
-bool CGameEngine::init()
+void CGameEngine::initWorld()
 {
-	// 0. The world, within the engine's limits.
 	CObjectManager::createInstance(Limits);
 	CPhysicsManager::createInstance(Limits);
-
-	// 1. The level loader record; each load is handed the engine's world.
+	// Each load is handed the engine's world.
 	CLevelLoader::createInstance(Limits);
+}
+
+bool CGameEngine::init()
+{
+	// 0-1. The world and the level loader record, within the engine's limits.
+	initWorld();
 
 	// 2-3. A window-less device, only to reach the file system.
 	if (!createFileSystemDevice())
