@@ -71,6 +71,7 @@ public:
 	}
 	orv::CImage* getImage(irr::u32, const irr::core::ustring16&) override { return Image.get(); }
 	orv::CImage* findImage(const irr::core::ustring16&) override { return Image.get(); }
+	orv::CImage* findImageNow(const irr::core::ustring16&) override { return Image.get(); }
 	orv::audio::IAudioSource* getSound(const irr::core::ustring16&) override { return nullptr; }
 
 	const orv::SClientLimits Limits;
