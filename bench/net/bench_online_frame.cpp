@@ -29,6 +29,7 @@
 #include "engine/CGameEngine.h"
 #include "engine/EngineTeardown.h"
 #include "net/CNetParse.h"
+#include "support/LoopbackStream.h"
 #include "support/NoAudioDevice.h"
 #include "support/ServerPackets.h"
 #include "net/CSocket.h"
@@ -56,15 +57,7 @@ class CDrain
 public:
 	CDrain()
 	{
-		Listener = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-		listen(Listener, 1);
-		socklen_t length = sizeof address;
-		getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &length);
-		Port = ntohs(address.sin_port);
+		Listener = bench::listenOnLoopback(Port);
 		Reader = std::thread([this] {
 			const int connection = accept(Listener, nullptr, nullptr);
 			char buffer[1 << 16];

@@ -95,21 +95,28 @@ private:
 	std::vector<irr::u8> Stream;
 };
 
+//! A socket listening for one connection on a loopback port the system picks; `port` is set to it.
+inline int listenOnLoopback(unsigned& port)
+{
+	const int listener = socket(AF_INET, SOCK_STREAM, 0);
+	sockaddr_in address{};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+	listen(listener, 1);
+	socklen_t length = sizeof address;
+	getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+	port = ntohs(address.sin_port);
+	return listener;
+}
+
 //! Accepts one connection on loopback and writes the stream into it, as fast as the client reads.
 class CFloodPeer
 {
 public:
 	explicit CFloodPeer(const std::vector<irr::u8>& stream) : Stream(stream)
 	{
-		Listener = socket(AF_INET, SOCK_STREAM, 0);
-		sockaddr_in address{};
-		address.sin_family = AF_INET;
-		address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-		bind(Listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-		listen(Listener, 1);
-		socklen_t length = sizeof address;
-		getsockname(Listener, reinterpret_cast<sockaddr*>(&address), &length);
-		Port = ntohs(address.sin_port);
+		Listener = listenOnLoopback(Port);
 		Writer = std::thread([this] {
 			Connection = accept(Listener, nullptr, nullptr);
 			for (std::size_t at = 0; Connection >= 0 && at < Stream.size();)
