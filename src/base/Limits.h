@@ -118,8 +118,10 @@ enum ELimit
 	EL_SCRIPT_FRAME_MS,
 	EL_SCRIPT_CLOSE_MS,
 	EL_SCRIPT_SET_ASIDE_FRAMES,
+	EL_SCRIPT_SET_ASIDE_WINDOW_FRAMES,
 	EL_SCRIPT_LINES_BETWEEN_LOOKS,
 	EL_SCRIPT_BYTES_BETWEEN_LOOKS,
+	EL_SCRIPT_BYTES_A_BODY_SHAPE,
 	EL_SCRIPT_NESTED_OWN_RUNS,
 	EL_SCRIPT_LOAD_BUILD_MS,
 	EL_SCRIPT_NESTED_DELIVERIES,
@@ -634,10 +636,15 @@ constexpr LimitLedger makeLimitLedger()
 	r[EL_SCRIPT_CLOSE_MS] = {"Script work of the close", 2000, ELU_MS, ELP_AUTHORS,
 		"of script time in all; the rest is dropped without running",
 		"Script time all script work of the close may take together (destructors of what scripts held)."};
-	r[EL_SCRIPT_SET_ASIDE_FRAMES] = {"Frames in a row a module's runs may run out of time", 3, ELU_COUNT, ELP_NONE,
-		"the module is set aside until it is given new code",
-		"Frames in a row in which a module's runs ran out of time before the module is set aside: a module "
-		"that runs out every frame would spend each frame's script time."};
+	r[EL_SCRIPT_SET_ASIDE_FRAMES] = {"Frames of the last few in which a module's runs may run out of time", 3,
+		ELU_COUNT, ELP_NONE, "the module is set aside until it is given new code",
+		"Frames in which a module's runs ran out of time, within the frames counted, before the module is set "
+		"aside: a module that runs out every frame would spend each frame's script time."};
+	r[EL_SCRIPT_SET_ASIDE_WINDOW_FRAMES] = {"Frames over which a module's runs out of time are counted", 600, ELU_COUNT,
+		ELP_NONE, "",
+		"Three frames in a row let a module that ran out of time every other frame run for good, each such "
+		"frame 0.25 to 0.9 s. Counted over 600 frames (ten seconds at 60 frames a second), a module past its "
+		"time makes at most two slow frames in ten seconds before it is set aside."};
 	r[EL_SCRIPT_LINES_BETWEEN_LOOKS] = {"Line callbacks of all script runs between two looks at the clock", 256,
 		ELU_COUNT, ELP_NONE, "",
 		"Reading the processor clock is a system call (about 200 ns), as dear as a short callback itself: a "
@@ -649,6 +656,13 @@ constexpr LimitLedger makeLimitLedger()
 		"parsed in 265 ms) look at the clock once past this much, from inside the call: a run past its budget "
 		"goes on for one such call at most, where 256 of them gave frames of 6 to 26 s. 64 KiB are copied in "
 		"about 10 us, so a look (200 ns) costs them 2 % at most."};
+	r[EL_SCRIPT_BYTES_A_BODY_SHAPE] = {"Bytes of native work a script's change of a body's place, turn, scale or "
+									   "kind weighs for each shape of the body",
+		32 * KiB, ELU_BYTES, ELP_NONE, "",
+		"Such a change moves, admits again or remakes every shape of the body: turning a body of 1,024 shapes "
+		"took about 4 ms (4 us a shape, as long as copying some 25 KiB), and 256 turns between two looks at the "
+		"clock made frames of 1.3 to 1.7 s. Weighed a little heavy, so the clock is looked at a little early: "
+		"a body of one shape looks every other change, 200 ns against 8 us of work."};
 	r[EL_SCRIPT_NESTED_OWN_RUNS] = {"Script runs with a time of their own nested in one another", 8, ELU_COUNT,
 		ELP_NONE, "one more waits for a later frame",
 		"A level whose objects load levels from Created nests this deep at most, however many levels the "
@@ -1200,6 +1214,9 @@ static_assert(limitOf(EL_SCRIPT_BRACKET_NESTING) < limitOf(EL_SCRIPT_STATEMENT_N
 static_assert(limitOf(EL_SCRIPT_STATEMENT_CONDITIONALS) <= limitOf(EL_SCRIPT_STATEMENT_OPERATORS),
 	"conditionals count among a statement's operators");
 static_assert(limitOf(EL_SCRIPT_FRAME_MS) <= limitOf(EL_FRAME_WORK_MS), "scripts share the work of one frame");
+static_assert(limitOf(EL_SCRIPT_SET_ASIDE_FRAMES) >= 1 &&
+		limitOf(EL_SCRIPT_SET_ASIDE_FRAMES) <= limitOf(EL_SCRIPT_SET_ASIDE_WINDOW_FRAMES),
+	"the frames out of time that set a module aside fit in the frames counted");
 static_assert(
 	limitOf(EL_GUI_TEXT_CHARACTERS) <= limitOf(EL_GUI_TEXTS_CHARACTERS), "one text fits within all texts together");
 static_assert(limitOf(EL_SCRIPT_LOG_LINE_CHARACTERS) <= limitOf(EL_SCRIPT_LOG_FRAME_CHARACTERS),

@@ -117,8 +117,7 @@ void CScriptModule::load(
 	Reported.clear();
 	// New code gets a new chance.
 	SetAside = false;
-	LastFrameOutOfTime = 0;
-	FramesOutOfTime = 0;
+	FramesOutOfTime.clear();
 
 	// A module builds from the sections added since its last build, but the
 	// old functions would linger until then, and the types that code of
@@ -301,16 +300,19 @@ void CScriptModule::dropCode()
 
 void CScriptModule::noteOutOfTime(irr::u64 frame)
 {
-	if (frame == 0 || frame == LastFrameOutOfTime || SetAside)
+	if (frame == 0 || SetAside || (!FramesOutOfTime.empty() && FramesOutOfTime.back() == frame))
 		return;
-	FramesOutOfTime = frame == LastFrameOutOfTime + 1 ? FramesOutOfTime + 1 : 1;
-	LastFrameOutOfTime = frame;
-	const irr::u64 frames = getScriptLimits(
-		ScriptManager ? ScriptManager->getEngine() : nullptr)[EL_SCRIPT_SET_ASIDE_FRAMES];
-	if (FramesOutOfTime < frames)
+	const SClientLimits& limits = getScriptLimits(ScriptManager ? ScriptManager->getEngine() : nullptr);
+	const irr::u64 frames = limits[EL_SCRIPT_SET_ASIDE_FRAMES];
+	const irr::u64 window = limits[EL_SCRIPT_SET_ASIDE_WINDOW_FRAMES];
+	FramesOutOfTime.push_back(frame);
+	while (!FramesOutOfTime.empty() && (FramesOutOfTime.size() > frames || frame - FramesOutOfTime.front() >= window))
+		FramesOutOfTime.pop_front();
+	if (FramesOutOfTime.size() < frames)
 		return;
 	SetAside = true;
-	reportFailure("set aside: its runs ran out of time " + std::to_string(frames) + " frames in a row");
+	reportFailure("set aside: its runs ran out of time in " + std::to_string(frames) + " of its last " +
+		std::to_string(window) + " frames");
 }
 
 void CScriptModule::reportFailure(const std::string& what)

@@ -6,6 +6,7 @@
 #include <irrString.h>
 #include <irrTypes.h>
 
+#include <deque>
 #include <set>
 #include <string>
 #include <vector>
@@ -117,8 +118,10 @@ public:
 	void dropCode();
 
 	// Counts a run of this module that ran out of time in that frame (0: not
-	// in a frame). Runs that do so in EL_SCRIPT_SET_ASIDE_FRAMES frames in a row
-	// set the module aside: its callbacks are skipped until it gets new code.
+	// in a frame). Runs that do so in EL_SCRIPT_SET_ASIDE_FRAMES frames of the
+	// last EL_SCRIPT_SET_ASIDE_WINDOW_FRAMES set the module aside: its callbacks
+	// are skipped until it gets new code. Counting over a window rather than in
+	// a row keeps a module that runs out every other frame from dodging it.
 	void noteOutOfTime(irr::u64 frame);
 	bool isSetAside() const { return SetAside; }
 
@@ -147,8 +150,8 @@ private:
 	// The types of the code the engine module holds that the engine lists
 	// under no module, counted in the manager's total.
 	irr::u32 HeldUnlistedTypes = 0;
-	irr::u64 LastFrameOutOfTime = 0;
-	irr::u32 FramesOutOfTime = 0;
+	// The latest frames in which a run ran out of time, oldest first.
+	std::deque<irr::u64> FramesOutOfTime;
 	static irr::u64 CallbacksRevision;
 };
 

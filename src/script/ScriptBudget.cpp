@@ -149,6 +149,7 @@ SScriptBudget::SScriptBudget(const SClientLimits& limits)
 	, BytesBetweenLooks(limits[EL_SCRIPT_BYTES_BETWEEN_LOOKS])
 	, LinesUntilLook(LinesBetweenLooks)
 	, BytesUntilLook(BytesBetweenLooks)
+	, BytesABodyShape(limits[EL_SCRIPT_BYTES_A_BODY_SHAPE])
 {
 	Scopes.reserve(SCOPES_RESERVED);
 	Runs.reserve(SCOPES_RESERVED);
@@ -262,15 +263,33 @@ SScriptRunClock* chargedRun(asIScriptContext*& context)
 
 } // namespace
 
-void chargeScriptWork(irr::u64 bytes)
+namespace {
+
+// Charges the run going on, if any, what `bytes` makes of its budget.
+template <class Bytes> void chargeRun(Bytes bytes)
 {
 	asIScriptContext* context = nullptr;
 	SScriptRunClock* clock = chargedRun(context);
 	if (!clock)
 		return;
 	SScriptBudget& budget = *clock->Budget;
-	budget.BytesUntilLook -= std::min(bytes, budget.BytesUntilLook);
+	budget.BytesUntilLook -= std::min(bytes(budget), budget.BytesUntilLook);
 	checkRunTime(context, clock, budget.BytesUntilLook == 0);
+}
+
+} // namespace
+
+void chargeScriptWork(irr::u64 bytes)
+{
+	chargeRun([bytes](const SScriptBudget&) { return bytes; });
+}
+
+void chargeBodyShapeWork(irr::u64 shapes)
+{
+	chargeRun([shapes](const SScriptBudget& budget) {
+		return shapes > UINT64_MAX / std::max<irr::u64>(budget.BytesABodyShape, 1) ? UINT64_MAX
+																				   : shapes * budget.BytesABodyShape;
+	});
 }
 
 void chargeUnsizedScriptWork()

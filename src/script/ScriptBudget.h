@@ -167,6 +167,8 @@ struct SScriptBudget
 	irr::u64 LinesUntilLook;
 	//! Bytes natives may charge before the next look, for all runs together.
 	irr::u64 BytesUntilLook;
+	//! What a change of a body weighs for each of its shapes, in bytes.
+	irr::u64 BytesABodyShape;
 	//! Runs from this place in Runs on end at their next line, without a
 	//! report of their own: they were asked for by code that was set aside.
 	size_t EndRunsFrom = SIZE_MAX;
@@ -218,6 +220,9 @@ void chargeScriptWork(irr::u64 bytes);
 //! Work whose size the native does not see (a file read and parsed by the
 //! host): the clock is looked at right away.
 void chargeUnsizedScriptWork();
+//! A change of a body of `shapes` shapes (its place, turn, scale or kind),
+//! charged as chargeScriptWork charges bytes.
+void chargeBodyShapeWork(irr::u64 shapes);
 
 //! The clock of the run a context is in; its line callback reads it.
 struct SScriptRunClock

@@ -319,6 +319,16 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 			"string x = label.Text;"},
 		{"texts shown", "", "GUI.create_statictext('abc', recti(0, 0, 10, 10));"},
 		{"the log written", "", "Engine.log('abc');"},
+		{"a GUI picture named", "GUIImage@ g = GUI.create_image('x.png');", "g.Image = 'n' + i + '.png';"},
+		{"GUI pictures made", "", "GUI.create_image('n' + i + '.png');"},
+		{"a tileset named", "", "m.Tileset = 'tiles' + i + '.png';"},
+		// Each of these moves, admits again or remakes the body's shapes.
+		{"a body turned", "", "o.Physics.Rotation = i;"},
+		{"a body's kind changed", "", "o.Physics.Type = i % 2 == 0 ? EBT_DYNAMIC : EBT_KINETIC;"},
+		{"a body's turning fixed", "", "o.Physics.FixedRotation = i % 2 == 0;"},
+		{"an object moved", "", "o.Position = vector3df(i % 64, 0, 0);"},
+		{"an object turned", "", "o.Rotation = i;"},
+		{"an object scaled", "", "o.Scale = vector2df(1 + i % 2, 1);"},
 	};
 	asIScriptEngine* scripts = engine().getScriptManager()->getEngine();
 	ASSERT_GE(scripts->RegisterGlobalFunction("bool spent()", asFUNCTION(runTimeSpent), asCALL_CDECL), 0);
@@ -328,7 +338,9 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 	static_cast<CTiledSceneObject*>(tiled)->setTileset("tiles.png");
 	engine().createSceneObject(301, ESOT_ANIMATED, "")->getEngineAttribute(EP_IMAGE)->setString("walk.gani");
 	engine().createSceneObject(302, ESOT_STATIC, "");
-	engine().createSceneObject(303, ESOT_DEFAULT, "")->prepareAttribute("text", "abc");
+	CSceneObject* plain = engine().createSceneObject(303, ESOT_DEFAULT, "");
+	plain->prepareAttribute("text", "abc");
+	plain->Physics.addCollisionCircle(0.5f, irr::core::vector2df(0, 0));
 	engine().setGameRunning(true);
 	for (const Case& c : cases)
 	{

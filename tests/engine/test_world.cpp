@@ -459,7 +459,7 @@ TEST_F(WorldTest, EventsCountOnlyTheDeliveriesThatRan)
 		{"a listener", [](CSceneObject*) {}, [] {}, 1, SClientLimits()},
 		{"a module set aside",
 			[](CSceneObject* o) {
-				// Out of time three frames in a row.
+				// Out of time in as many frames as set a module aside.
 				for (irr::u64 frame = 1; frame <= limitOf(EL_SCRIPT_SET_ASIDE_FRAMES); ++frame)
 					o->getModule()->noteOutOfTime(frame);
 				ASSERT_TRUE(o->getModule()->isSetAside());

@@ -74,7 +74,9 @@ CGUICollection* createCollection(CGUIEngine* engine)
 
 CGUIImage* createImage(const ustring16& fileName, const irr::core::vector2di& position, CGUIEngine* engine)
 {
-	return mayMakeElement() ? engine->createImage(fileName, position) : nullptr;
+	CGUIImage* made = mayMakeElement() ? engine->createImage(fileName, position) : nullptr;
+	chargeText(fileName);
+	return made;
 }
 
 CGUIImage* createImageAtOrigin(const ustring16& fileName, CGUIEngine* engine)
@@ -87,6 +89,12 @@ CGUIStaticText* createStaticText(const ustring16& text, const irr::core::recti& 
 	CGUIStaticText* made = mayMakeElement() ? engine->createStaticText(text, rectangle) : nullptr;
 	chargeText(text);
 	return made;
+}
+
+void setImageName(const ustring16& name, CGUIImage* image)
+{
+	image->setImage(name);
+	chargeText(name);
 }
 
 ustring16 getImageName(const CGUIImage* image)
@@ -173,7 +181,7 @@ void registerGUIImageAPI(asIScriptEngine* engine)
 			{"recti get_SourceRect() const", asMETHOD(CGUIImage, getSourceRect), asCALL_THISCALL},
 			{"void set_SourceRect(const recti &in rectangle)", asMETHOD(CGUIImage, setSourceRect), asCALL_THISCALL},
 			{"string get_Image() const", asFUNCTION(getImageName), asCALL_CDECL_OBJLAST},
-			{"void set_Image(const string &in image)", asMETHOD(CGUIImage, setImage), asCALL_THISCALL},
+			{"void set_Image(const string &in image)", asFUNCTION(setImageName), asCALL_CDECL_OBJLAST},
 		});
 }
 

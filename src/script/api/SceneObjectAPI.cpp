@@ -2,6 +2,7 @@
 
 #include "script/api/SceneObjectTypes.h"
 
+#include "script/api/ChargedBodyChange.h"
 #include "script/api/ChargedCopy.h"
 
 #include "world/CAnimatedSceneObject.h"
@@ -173,11 +174,15 @@ template <class T> void registerSceneObjectBase(asIScriptEngine* engine, const c
 		{"void set_attribute(const string &in attribute, const string &in value)", asFUNCTION(setAttributeString),
 			asCALL_CDECL_OBJLAST},
 		{"vector3df get_Position() const", asMETHOD(CSceneObject, getPosition), asCALL_THISCALL},
-		{"void set_Position(const vector3df &in position)", asMETHOD(CSceneObject, setPosition), asCALL_THISCALL},
+		{"void set_Position(const vector3df &in position)",
+			asFUNCTION((chargedObjectSet<const irr::core::vector3df&, &CSceneObject::setPosition>)),
+			asCALL_CDECL_OBJLAST},
 		{"float get_Rotation() const", asMETHOD(CSceneObject, getRotation), asCALL_THISCALL},
-		{"void set_Rotation(float rotation)", asMETHOD(CSceneObject, setRotation), asCALL_THISCALL},
+		{"void set_Rotation(float rotation)", asFUNCTION((chargedObjectSet<irr::f32, &CSceneObject::setRotation>)),
+			asCALL_CDECL_OBJLAST},
 		{"vector2df get_Scale() const", asMETHOD(CSceneObject, getScale), asCALL_THISCALL},
-		{"void set_Scale(const vector2df &in scale)", asMETHOD(CSceneObject, setScale), asCALL_THISCALL},
+		{"void set_Scale(const vector2df &in scale)",
+			asFUNCTION((chargedObjectSet<const irr::core::vector2df&, &CSceneObject::setScale>)), asCALL_CDECL_OBJLAST},
 	};
 	for (const SMethodRow& row : methods)
 		engine->RegisterObjectMethod(typeName, row.declaration, row.function, row.callConv);

@@ -130,6 +130,7 @@ void setTileset(const ustring16& tileset, CTiledSceneObject* object)
 {
 	object->setTileset(tileset);
 	object->markEngineAttributeChanged(EP_IMAGE);
+	chargeText(tileset);
 }
 
 // Script sizes are signed, the object's unsigned; they move bit for bit.

@@ -2,6 +2,8 @@
 
 #include "script/api/SceneObjectTypes.h"
 
+#include "script/api/ChargedBodyChange.h"
+
 #include "world/SSceneObjectPhysics.h"
 
 #include <angelscript.h>
@@ -86,7 +88,8 @@ void registerSceneObjectPhysicsAPI(asIScriptEngine* engine)
 
 	const SMethodRow methods[] = {
 		{"EBodyType get_Type() const", asMETHOD(SSceneObjectPhysics, getType), asCALL_THISCALL},
-		{"void set_Type(EBodyType type)", asMETHOD(SSceneObjectPhysics, setType), asCALL_THISCALL},
+		{"void set_Type(EBodyType type)", asFUNCTION((chargedPhysicsSet<EBodyType, &SSceneObjectPhysics::setType>)),
+			asCALL_CDECL_OBJLAST},
 		{"void add_collision_circle(float radius, const vector2df &in center, float density = 1.0f, "
 		 "float friction = 2.0f, float restitution = 0.0f)",
 			asMETHOD(SSceneObjectPhysics, addCollisionCircle), asCALL_THISCALL},
@@ -116,12 +119,14 @@ void registerSceneObjectPhysicsAPI(asIScriptEngine* engine)
 		{"void set_AngularDampening(float dampening)", asMETHOD(SSceneObjectPhysics, setAngularDampening),
 			asCALL_THISCALL},
 		{"float get_AngularDampening() const", asMETHOD(SSceneObjectPhysics, getAngularDampening), asCALL_THISCALL},
-		{"void set_FixedRotation(bool value)", asMETHOD(SSceneObjectPhysics, setFixedRotation), asCALL_THISCALL},
+		{"void set_FixedRotation(bool value)",
+			asFUNCTION((chargedPhysicsSet<bool, &SSceneObjectPhysics::setFixedRotation>)), asCALL_CDECL_OBJLAST},
 		{"bool get_FixedRotation() const", asMETHOD(SSceneObjectPhysics, getFixedRotation), asCALL_THISCALL},
 		{"void set_Velocity(const vector2df &in velocity)", asMETHOD(SSceneObjectPhysics, setVelocity),
 			asCALL_THISCALL},
 		{"vector2df get_Velocity() const", asMETHOD(SSceneObjectPhysics, getVelocity), asCALL_THISCALL},
-		{"void set_Rotation(float rotation)", asMETHOD(SSceneObjectPhysics, setRotation), asCALL_THISCALL},
+		{"void set_Rotation(float rotation)",
+			asFUNCTION((chargedPhysicsSet<irr::f32, &SSceneObjectPhysics::setRotation>)), asCALL_CDECL_OBJLAST},
 		{"float get_Rotation() const", asMETHOD(SSceneObjectPhysics, getRotation), asCALL_THISCALL},
 	};
 	for (const SMethodRow& row : methods)

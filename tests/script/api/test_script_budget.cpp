@@ -253,7 +253,7 @@ TEST(ScriptBudget, SpinningUpdatesAreSetAsideAndTheFrameRecovers)
 	for (irr::u32 id = 1; id <= spinners; ++id)
 		EXPECT_EQ(countContaining(errors,
 					  "Script of object \"scene_object_" + std::to_string(id) +
-						  "\" (class \"blank\") set aside: its runs ran out of time 3 frames in a row"),
+						  "\" (class \"blank\") set aside: its runs ran out of time in 3 of its last 600 frames"),
 			1u)
 			<< testing::PrintToString(errors);
 
@@ -262,6 +262,43 @@ TEST(ScriptBudget, SpinningUpdatesAreSetAsideAndTheFrameRecovers)
 	EXPECT_FALSE(objects[0]->getModule()->isSetAside());
 	frame();
 	EXPECT_EQ(globalInt(objects[0]->getModule(), "updates"), 1);
+}
+
+// Frames out of time are counted over a window, so a module that runs out
+// every other frame, or every few, is set aside as one that runs out every
+// frame is; one that runs out seldom enough is not.
+TEST(ScriptBudget, ModulesOutOfTimeTooOftenAreSetAsideWhateverTheirRhythm)
+{
+	const irr::u64 window = limitOf(EL_SCRIPT_SET_ASIDE_WINDOW_FRAMES);
+	const irr::u64 needed = limitOf(EL_SCRIPT_SET_ASIDE_FRAMES);
+	struct Case
+	{
+		const char* name;
+		irr::u64 period;
+		irr::u64 setAsideAt; // 0: never
+	};
+	// Out of time at frames 1, 1 + period, 1 + 2 period...
+	const irr::u64 within = (window - 1) / (needed - 1);
+	const Case cases[] = {
+		{"every frame", 1, needed},
+		{"every other frame", 2, 1 + 2 * (needed - 1)},
+		{"as seldom as still counts", within, 1 + within * (needed - 1)},
+		{"just too seldom to count", within + 1, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		CScriptWorld world;
+		CSceneObject* object = world.makeObject(1, 0, "o");
+		irr::u64 setAsideAt = 0;
+		for (irr::u64 frame = 1; frame <= 4 * window && !setAsideAt; frame += c.period)
+		{
+			object->getModule()->noteOutOfTime(frame);
+			if (object->getModule()->isSetAside())
+				setAsideAt = frame;
+		}
+		EXPECT_EQ(setAsideAt, c.setAsideAt);
+	}
 }
 
 } // namespace
