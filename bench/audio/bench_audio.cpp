@@ -53,7 +53,7 @@ void BM_OggThroughDecoder(benchmark::State& state)
 	for (auto _ : state)
 	{
 		CMemorySource* source = new CMemorySource(file.data(), static_cast<int>(file.size()));
-		COggDecoder* decoder = new COggDecoder(source);
+		COggDecoder* decoder = new COggDecoder(source, makeOggPageBounds(orv::SClientLimits()));
 		source->drop();
 		for (int got; (got = decoder->read(pcm.data(), READ_SIZE)) > 0;)
 			bytes += got;

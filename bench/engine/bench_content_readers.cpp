@@ -386,7 +386,7 @@ void readChainedOgg(CGameEngine& engine)
 	(void)engine;
 	const std::vector<char> file = fileBytes("s.ogg");
 	audio::CMemorySource* source = new audio::CMemorySource(file.data(), static_cast<int>(file.size()));
-	audio::COggDecoder* decoder = new audio::COggDecoder(source);
+	audio::COggDecoder* decoder = new audio::COggDecoder(source, audio::makeOggPageBounds(SClientLimits()));
 	source->drop();
 	std::vector<char> pcm(65536);
 	while (decoder->read(pcm.data(), static_cast<int>(pcm.size())) > 0)

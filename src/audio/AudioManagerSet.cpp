@@ -135,7 +135,7 @@ IAudioManager* createAudioManager(const SClientLimits& limits)
 		return nullptr;
 	manager->initialize(nullptr, DEFAULT_OUTPUT_FREQUENCY, DEFAULT_EFFECT_SLOTS);
 	manager->enumerateDevices();
-	manager->registerAudioDecoder(getOggDecoderFactory(), "ogg");
+	manager->registerAudioDecoder(manager->getOggDecoders(), "ogg");
 	manager->registerAudioDecoder(getWavDecoderFactory(), "wav");
 	manager->registerAudioDecoder(getRawDecoderFactory(), "raw");
 	manager->registerDataSource(getFileSourceFactory(), "FileSystem", 0);

@@ -288,6 +288,18 @@ IAudioSource* CAudioManager::makeSource(IAudioDecoder* decoder, const char* name
 	return source;
 }
 
+void CAudioManager::logUndecodable(const AudioWString& name, const AudioWString& extension, IAudioDecoder* decoder)
+{
+	const char* refusal = decoder ? decoder->getRefusal() : "";
+	if (refusal && *refusal)
+		getLogger()->logError(SENDER, "Failed to create Audio Source (%s): Audio data refused by (.%s) decoder: %s.",
+			wideToUtf8(name), wideToUtf8(extension), refusal);
+	else
+		getLogger()->logError(SENDER,
+			"Failed to create Audio Source (%s): Audio data could not be decoded by (.%s) decoder.", wideToUtf8(name),
+			wideToUtf8(extension));
+}
+
 IAudioSource* CAudioManager::create(const char* name, const char* fileName, bool stream)
 {
 	CAudioLock lock(Mutex);
@@ -320,9 +332,7 @@ IAudioSource* CAudioManager::create(const char* name, const char* fileName, bool
 		data->drop();
 		if (!decoder || !decoder->isValid())
 		{
-			getLogger()->logError(SENDER,
-				"Failed to create Audio Source (%s): Audio data could not be decoded by (.%s) decoder.",
-				wideToUtf8(wideName), wideToUtf8(extension));
+			logUndecodable(wideName, extension, decoder);
 			if (decoder)
 				decoder->drop();
 			return nullptr;
@@ -382,10 +392,8 @@ IAudioSource* CAudioManager::createFromDecoderFactory(const char* name, const ch
 	}
 	if (!decoder->isValid())
 	{
+		logUndecodable(wideName, extension, decoder);
 		decoder->drop();
-		getLogger()->logError(SENDER,
-			"Failed to create Audio Source (%s): Audio data could not be decoded by (.%s) decoder.",
-			wideToUtf8(wideName), wideToUtf8(extension));
 		return nullptr;
 	}
 	IAudioSource* source = makeSource(decoder, wideToUtf8(wideName));

@@ -10,6 +10,7 @@
 #include "audio/CAudioMutex.h"
 #include "audio/CListener.h"
 #include "audio/CMemoryOverride.h"
+#include "audio/DecoderFactories.h"
 #include "audio/IAudioManager.h"
 #include "base/ClientLimits.h"
 
@@ -21,7 +22,7 @@ class CAudioManager : public IAudioManager, public CMemoryOverride
 public:
 	//! Its sources hold to the limits: as many as the device says it plays,
 	//! EL_SOUND_SOURCES when it says nothing.
-	explicit CAudioManager(const SClientLimits& limits) : Limits(limits) {}
+	explicit CAudioManager(const SClientLimits& limits) : Limits(limits), OggDecoders(Limits) {}
 
 	bool initialize(const char* deviceName, int outputFrequency, int effectSlots) override;
 	void shutdown() override;
@@ -62,6 +63,8 @@ public:
 	bool isInitialised();
 	//! Whether the manager lists a source, which the audio thread streams.
 	bool hasSources();
+	//! The manager's own Ogg decoders, within its limits.
+	IAudioDecoderFactory* getOggDecoders() { return &OggDecoders; }
 
 private:
 	bool checkError();
@@ -71,10 +74,13 @@ private:
 	//! is said once a game.
 	bool hasSourceRoom(const char* name);
 	IAudioSource* makeSource(IAudioDecoder* decoder, const char* name);
+	//! The one line for a decoder that could not take its data.
+	void logUndecodable(const AudioWString& name, const AudioWString& extension, IAudioDecoder* decoder);
 	void registerSource(const AudioWString& name, IAudioSource* source);
 	void sortDataSources();
 
 	const SClientLimits Limits;
+	COggAudioDecoderFactory OggDecoders;
 	CAudioMutex Mutex;
 	ALCcontext* Context = nullptr;
 	// What the sources hold of the context; ended by shutdown.

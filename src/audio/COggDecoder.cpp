@@ -57,7 +57,7 @@ long tellCallback(void* source)
 
 } // namespace
 
-COggDecoder::COggDecoder(IDataSource* source) : IAudioDecoder(source)
+COggDecoder::COggDecoder(IDataSource* source, const SOggPageBounds& bounds) : IAudioDecoder(source)
 {
 	Callbacks.read_func = readCallback;
 	Callbacks.seek_func = seekCallback;
@@ -66,6 +66,13 @@ COggDecoder::COggDecoder(IDataSource* source) : IAudioDecoder(source)
 	std::memset(&File, 0, sizeof File);
 	if (!Source || !Source->isValid())
 		return;
+	SOggPageCount count;
+	const EOggPageWalk walk = walkOggPages(Source, bounds, count);
+	if (walk != EOPW_WITHIN)
+	{
+		Refusal = describeOggPageWalk(walk, bounds);
+		return;
+	}
 	Opened = ov_open_callbacks(Source, &File, nullptr, 0, Callbacks) == 0;
 	if (!Opened)
 		return;

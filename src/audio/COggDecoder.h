@@ -2,18 +2,22 @@
 
 #include <tremor/ivorbisfile.h>
 
+#include <string>
+
 #include "audio/IAudioDecoder.h"
+#include "audio/OggPageScan.h"
 
 namespace orv {
 namespace audio {
 
 //! Ogg Vorbis through Tremor, as 16-bit PCM. Streams of more than two
 //! channels are refused: no layout of ours carries them; so is a link
-//! without a rate, channels or samples.
+//! without a rate, channels or samples, and a file whose pages are past
+//! the bounds before Tremor sees it.
 class COggDecoder : public IAudioDecoder
 {
 public:
-	explicit COggDecoder(IDataSource* source);
+	COggDecoder(IDataSource* source, const SOggPageBounds& bounds);
 	~COggDecoder() override;
 
 	AudioFormat getFormat() override;
@@ -31,6 +35,7 @@ public:
 	float getCurrentTime() override;
 	int getCurrentPosition() override;
 	int getCurrentCompressedPosition() override;
+	const char* getRefusal() override { return Refusal.c_str(); }
 
 private:
 	int getChannels();
@@ -44,6 +49,7 @@ private:
 	// Sample frames read since the start, where a stalled read resumes.
 	ogg_int64_t DecodedFrames = 0;
 	bool Valid = false;
+	std::string Refusal;
 };
 
 } // namespace audio

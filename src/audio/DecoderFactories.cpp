@@ -3,6 +3,7 @@
 #include "audio/COggDecoder.h"
 #include "audio/CRawDecoder.h"
 #include "audio/CWavDecoder.h"
+#include "base/ClientLimits.h"
 
 namespace orv {
 namespace audio {
@@ -13,10 +14,14 @@ const int DEFAULT_RAW_FREQUENCY = 22050;
 
 } // namespace
 
+COggAudioDecoderFactory::COggAudioDecoderFactory(const SClientLimits& limits) : Bounds(makeOggPageBounds(limits))
+{
+}
+
 IAudioDecoder* COggAudioDecoderFactory::createAudioDecoder(IDataSource* source)
 {
 	CAudioLock lock(Mutex);
-	return new COggDecoder(source);
+	return new COggDecoder(source, Bounds);
 }
 
 IAudioDecoder* CWavAudioDecoderFactory::createAudioDecoder(IDataSource* source)
@@ -38,7 +43,7 @@ IAudioDecoder* CRawAudioDecoderFactory::createAudioDecoder(IDataSource* source, 
 
 COggAudioDecoderFactory* getOggDecoderFactory()
 {
-	static COggAudioDecoderFactory factory;
+	static COggAudioDecoderFactory factory{SClientLimits()};
 	return &factory;
 }
 

@@ -1,9 +1,15 @@
 #pragma once
-// The three built-in decoder factories, one object of each per process,
-// registered by every manager under "ogg", "wav" and "raw".
+// The three built-in decoder factories, registered by every manager under
+// "ogg", "wav" and "raw": one object of each per process, and an Ogg factory
+// of each manager's own that holds to its limits.
 
 #include "audio/CAudioMutex.h"
 #include "audio/IAudioDecoder.h"
+#include "audio/OggPageScan.h"
+
+namespace orv {
+struct SClientLimits;
+}
 
 namespace orv {
 namespace audio {
@@ -11,10 +17,13 @@ namespace audio {
 class COggAudioDecoderFactory : public IAudioDecoderFactory
 {
 public:
+	//! Files are walked within the limits' sound rows.
+	explicit COggAudioDecoderFactory(const SClientLimits& limits);
 	IAudioDecoder* createAudioDecoder(IDataSource* source) override;
 
 private:
 	CAudioMutex Mutex;
+	SOggPageBounds Bounds;
 };
 
 class CWavAudioDecoderFactory : public IAudioDecoderFactory
@@ -37,6 +46,7 @@ private:
 	CAudioMutex Mutex;
 };
 
+//! Within the ledger's own limits.
 COggAudioDecoderFactory* getOggDecoderFactory();
 CWavAudioDecoderFactory* getWavDecoderFactory();
 CRawAudioDecoderFactory* getRawDecoderFactory();

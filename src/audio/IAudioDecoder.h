@@ -28,6 +28,9 @@ public:
 	virtual float getCurrentTime() = 0;
 	virtual int getCurrentPosition() = 0;
 	virtual int getCurrentCompressedPosition() = 0;
+	//! Why an invalid decoder refused its data, in a few words; empty when
+	//! it has nothing more to say than that it could not decode it.
+	virtual const char* getRefusal() { return ""; }
 
 protected:
 	explicit IAudioDecoder(IDataSource* source) : Source(source)

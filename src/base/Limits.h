@@ -59,6 +59,9 @@ enum ELimit
 	// audio
 	EL_SOUND_SOURCES,
 	EL_SOUND_READ_ERRORS,
+	EL_SOUND_LINKS,
+	EL_SOUND_PAGES,
+	EL_SOUND_BROKEN_PAGES,
 
 	// scene/picture
 	EL_IMAGE_EDGE_PIXELS,
@@ -402,6 +405,24 @@ constexpr LimitLedger makeLimitLedger()
 		"the sound stops",
 		"A failed read is tried again, since a stream may fail once and go on; a decoder that fails again and "
 		"again would keep the audio thread spinning on one block."};
+	r[EL_SOUND_LINKS] = {"Links and streams of one Ogg sound", 16, ELU_COUNT, ELP_AUTHORS,
+		"the sound is not played, and the audio log says why in one line",
+		"Tremor opens a chained file by recursing once for each link, about 320 bytes of stack each, and keeps "
+		"each link's decoded setup, 37 KiB for the smallest link (8 kHz mono) and more for larger ones: 3,000 "
+		"links of 2.4 KB took 1.2 s and 117 MiB to open, and 30,000 links (71 MB) overran the 8 MiB stack. A "
+		"game's sound has one link; 16 take 6 KiB of stack and open in a millisecond. The file's pages are "
+		"walked for them before Tremor sees it."};
+	r[EL_SOUND_PAGES] = {"Pages of one Ogg sound", 65536, ELU_COUNT, ELP_AUTHORS,
+		"the sound is not played, and the audio log says why in one line",
+		"Tremor walks pages one by one as it opens, reads and seeks: a million empty pages (27 MB) took 0.2-0.9 "
+		"s to open and 0.4-1.4 s for one seek on this loaded machine, all linear. An encoder fills a page to "
+		"about 4 KiB, so the largest sound file holds about 20,000; three times that seeks in under 100 ms."};
+	r[EL_SOUND_BROKEN_PAGES] = {"Broken pages of one Ogg sound", 16, ELU_COUNT, ELP_AUTHORS,
+		"the sound is not played, and the audio log says why in one line",
+		"A place that starts like a page but fails its check (a wrong CRC, more bytes claimed than the file "
+		"holds) makes Tremor check up to 64 KiB and go on from the next byte, again at every seek: 2,000 such "
+		"places (672 KB) took 0.5 s to open and 1.8 s for a seek, 20,000 took 7 s and 95 s. A damaged file has "
+		"a few, and its intact pages still play."};
 
 	// scene/picture
 	r[EL_IMAGE_EDGE_PIXELS] = {"Edge of a picture", 16384, ELU_PIXELS, ELP_AUTHORS, "",

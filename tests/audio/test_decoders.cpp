@@ -15,6 +15,7 @@
 using namespace orv::audio;
 using orv::test::Bytes;
 using orv::test::makeWav;
+using orv::test::oggPageCrc;
 using orv::test::readFixture;
 using orv::test::SWavSpec;
 using orv::test::wavDataOffset;
@@ -37,21 +38,6 @@ Bytes decodeAll(IAudioDecoder* decoder, int chunk = 4096)
 	for (int got; (got = decoder->read(block.data(), chunk)) > 0;)
 		out.insert(out.end(), block.begin(), block.begin() + got);
 	return out;
-}
-
-// The CRC of an Ogg page: polynomial 0x04C11DB7, MSB first, over the page
-// with its CRC field zeroed.
-uint32_t oggPageCrc(const Bytes& page, size_t start, size_t length)
-{
-	uint32_t crc = 0;
-	for (size_t i = 0; i < length; ++i)
-	{
-		const uint8_t byte = (i >= 22 && i < 26) ? 0 : static_cast<uint8_t>(page[start + i]);
-		crc ^= uint32_t(byte) << 24;
-		for (int bit = 0; bit < 8; ++bit)
-			crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-	}
-	return crc;
 }
 
 // The chained fixture with bytes of its second link's identification header

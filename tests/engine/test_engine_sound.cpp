@@ -172,6 +172,57 @@ TEST_F(EngineSoundTest, SoundsPastTheDeviceSourcesAreRefusedWithOneLine)
 	EXPECT_EQ(countRefusals("audio: sources"), static_cast<unsigned long>(files - 256));
 }
 
+// Ogg files of many links, pages or broken pages come through an animation's
+// frame sound as any sound does: past a bound the sound is refused with one
+// line saying why, before Tremor opens it, and the game goes on.
+TEST_F(EngineSoundTest, OggFilesPastTheirPageBoundsAreRefusedWithOneLine)
+{
+	ASSERT_NE(engine().getAudioManager(), nullptr);
+	test::CAudioLogCapture audioLog(audio::ELL_INFO);
+	const test::Bytes one = test::readFixture("mono_440.ogg");
+	const int links = static_cast<int>(limitOf(EL_SOUND_LINKS));
+	const int pages = static_cast<int>(limitOf(EL_SOUND_PAGES));
+	const int broken = static_cast<int>(limitOf(EL_SOUND_BROKEN_PAGES));
+	struct Case
+	{
+		const char* file;
+		test::Bytes bytes;
+		// Empty when the sound plays.
+		const char* refusal;
+	} cases[] = {
+		{"links16.ogg", test::chainOgg(one, links), ""},
+		{"links17.ogg", test::chainOgg(one, links + 1), "more than 16 chained links or streams"},
+		{"pages.ogg", test::oggWithPages(one, pages), ""},
+		{"pagespast.ogg", test::oggWithPages(one, pages + 1), "more than 65536 pages"},
+		{"broken.ogg", test::oggWithBrokenPages(one, broken), ""},
+		{"brokenpast.ogg", test::oggWithBrokenPages(one, broken + 1), "more than 16 broken pages"},
+	};
+	irr::u32 id = 20;
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		const std::string animation = std::string(c.file) + ".gani";
+		sandbox->folder().write(c.file, asText(c.bytes));
+		sandbox->folder().write(animation,
+			"GANI0001\nSPRITE 1 pic.png 0 0 8 8 body\nSINGLEDIRECTION\nLOOP\nANI\nPLAYSOUND " + std::string(c.file) +
+				" 0 0\n1 0 0\n1 0 0\nANIEND\n");
+		makeWalker(id++, 0.0f, 0.0f, animation.c_str());
+		engine().render();
+		const bool played = *c.refusal == '\0';
+		EXPECT_EQ(engine().getSound(c.file) != nullptr, played);
+		const std::string line = std::string("Failed to create Audio Source (") + c.file +
+			"): Audio data refused by (.ogg) decoder: " + c.refusal + ".";
+		EXPECT_EQ(audioLog.countStartingWith(std::string("Failed to create Audio Source (") + c.file + ")"),
+			played ? 0u : 1u);
+		if (!played)
+			EXPECT_EQ(audioLog.countStartingWith(line), 1u);
+		// The game goes on: the next frame draws, and a sound plays.
+		engine().render();
+		EXPECT_NE(tone(), nullptr);
+	}
+	EXPECT_EQ(audioLog.countStartingWith("Failed to create Audio Source"), 3u);
+}
+
 class CPlayCount : public audio::ISourceEventHandler
 {
 public:

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -140,6 +141,119 @@ Bytes makeTone(double hz, double seconds, int rate, int channels)
 std::string fixturePath(const std::string& name)
 {
 	return std::string(ORV_SOURCE_DIR) + "/tests/audio/fixtures/" + name;
+}
+
+uint32_t oggPageCrc(const Bytes& bytes, size_t start, size_t length)
+{
+	uint32_t crc = 0;
+	for (size_t i = 0; i < length; ++i)
+	{
+		const uint8_t byte = (i >= 22 && i < 26) ? 0 : static_cast<uint8_t>(bytes[start + i]);
+		crc ^= uint32_t(byte) << 24;
+		for (int bit = 0; bit < 8; ++bit)
+			crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+	}
+	return crc;
+}
+
+std::vector<Bytes> splitOggPages(const Bytes& file)
+{
+	std::vector<Bytes> pages;
+	for (size_t at = 0; at + 27 <= file.size();)
+	{
+		const size_t segments = static_cast<uint8_t>(file[at + 26]);
+		size_t bytes = 27 + segments;
+		for (size_t i = 0; i < segments && at + 27 + i < file.size(); ++i)
+			bytes += static_cast<uint8_t>(file[at + 27 + i]);
+		if (at + bytes > file.size())
+			break;
+		pages.emplace_back(file.begin() + at, file.begin() + at + bytes);
+		at += bytes;
+	}
+	return pages;
+}
+
+void sealOggPage(Bytes& page, uint32_t serial, uint32_t sequence)
+{
+	for (int i = 0; i < 4; ++i)
+	{
+		page[14 + i] = static_cast<char>((serial >> (8 * i)) & 0xFF);
+		page[18 + i] = static_cast<char>((sequence >> (8 * i)) & 0xFF);
+	}
+	const uint32_t crc = oggPageCrc(page, 0, page.size());
+	for (int i = 0; i < 4; ++i)
+		page[22 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+}
+
+Bytes emptyOggPage(uint32_t serial, uint32_t sequence)
+{
+	Bytes page(27, 0);
+	std::memcpy(page.data(), "OggS", 4);
+	std::memset(&page[6], 0xFF, 8);
+	sealOggPage(page, serial, sequence);
+	return page;
+}
+
+Bytes chainOgg(const Bytes& file, int links, const Bytes& between)
+{
+	const std::vector<Bytes> pages = splitOggPages(file);
+	Bytes out;
+	for (int link = 0; link < links; ++link)
+	{
+		uint32_t sequence = 0;
+		for (Bytes page : pages)
+		{
+			sealOggPage(page, uint32_t(link + 1), sequence++);
+			out.insert(out.end(), page.begin(), page.end());
+		}
+		out.insert(out.end(), between.begin(), between.end());
+	}
+	return out;
+}
+
+namespace {
+
+Bytes joinPages(const std::vector<Bytes>& pages)
+{
+	Bytes out;
+	for (const Bytes& page : pages)
+		out.insert(out.end(), page.begin(), page.end());
+	return out;
+}
+
+} // namespace
+
+Bytes oggWithPages(const Bytes& file, int pages)
+{
+	const std::vector<Bytes> found = splitOggPages(file);
+	std::vector<Bytes> out(found.begin(), found.begin() + 2);
+	for (int i = static_cast<int>(found.size()); i < pages; ++i)
+		out.push_back(emptyOggPage(1, 0));
+	out.insert(out.end(), found.begin() + 2, found.end());
+	const uint32_t serial = static_cast<uint8_t>(found[0][14]) | uint32_t(static_cast<uint8_t>(found[0][15])) << 8 |
+		uint32_t(static_cast<uint8_t>(found[0][16])) << 16 | uint32_t(static_cast<uint8_t>(found[0][17])) << 24;
+	for (size_t i = 0; i < out.size(); ++i)
+		sealOggPage(out[i], serial, static_cast<uint32_t>(i));
+	return joinPages(out);
+}
+
+Bytes brokenOggPage(int segments)
+{
+	Bytes page = emptyOggPage(1, 0);
+	page[26] = static_cast<char>(segments);
+	page.insert(page.end(), static_cast<size_t>(segments), static_cast<char>(0xFF));
+	page[22] = static_cast<char>(page[22] ^ 0x5A);
+	return page;
+}
+
+Bytes oggWithBrokenPages(const Bytes& file, int count)
+{
+	const std::vector<Bytes> found = splitOggPages(file);
+	std::vector<Bytes> out(found.begin(), found.begin() + 2);
+	for (int i = 0; i < count; ++i)
+		out.push_back(brokenOggPage(0));
+	out.insert(out.end(), found.begin() + 2, found.end());
+	return joinPages(out);
 }
 
 Bytes readFixture(const std::string& name)

@@ -50,6 +50,28 @@ Bytes makeTone(double hz, double seconds, int rate, int channels);
 Bytes readFixture(const std::string& name);
 std::string fixturePath(const std::string& name);
 
+//! The CRC an Ogg page carries: polynomial 0x04C11DB7, most significant bit
+//! first, over the page with its CRC field taken as zero.
+uint32_t oggPageCrc(const Bytes& bytes, size_t start, size_t length);
+//! The whole pages of an Ogg file, in order.
+std::vector<Bytes> splitOggPages(const Bytes& file);
+//! The page given a stream's serial number and sequence number, and its CRC
+//! made anew.
+void sealOggPage(Bytes& page, uint32_t serial, uint32_t sequence);
+//! A page of no segments, sealed: it ends no packet (granule position -1).
+Bytes emptyOggPage(uint32_t serial, uint32_t sequence);
+//! The file `links` times, each copy a stream of its own (serial numbers 1
+//! on), with `between` after each.
+Bytes chainOgg(const Bytes& file, int links, const Bytes& between = Bytes());
+//! A one-stream file (headers on two pages) with `pages` pages in all:
+//! empty pages after its headers, every page numbered again in order.
+Bytes oggWithPages(const Bytes& file, int pages);
+//! Starts as a page header does but fails its CRC; claims `segments` full
+//! segments, and its lacing follows.
+Bytes brokenOggPage(int segments);
+//! A one-stream file with `count` broken pages after its headers.
+Bytes oggWithBrokenPages(const Bytes& file, int count);
+
 //! Seconds of sound the current context's device has mixed; through the wave
 //! writer, the clock of the captured file's own samples (0 without a device).
 double mixedSeconds();
