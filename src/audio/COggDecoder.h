@@ -5,7 +5,7 @@
 #include <string>
 
 #include "audio/IAudioDecoder.h"
-#include "audio/OggPageScan.h"
+#include "audio/OggPageWalk.h"
 
 namespace orv {
 namespace audio {

@@ -5,7 +5,7 @@
 
 #include "audio/CAudioMutex.h"
 #include "audio/IAudioDecoder.h"
-#include "audio/OggPageScan.h"
+#include "audio/OggPageWalk.h"
 
 namespace orv {
 struct SClientLimits;

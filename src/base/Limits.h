@@ -419,10 +419,11 @@ constexpr LimitLedger makeLimitLedger()
 		"about 4 KiB, so the largest sound file holds about 20,000; three times that seeks in under 100 ms."};
 	r[EL_SOUND_BROKEN_PAGES] = {"Broken pages of one Ogg sound", 16, ELU_COUNT, ELP_AUTHORS,
 		"the sound is not played, and the audio log says why in one line",
-		"A place that starts like a page but fails its check (a wrong CRC, more bytes claimed than the file "
-		"holds) makes Tremor check up to 64 KiB and go on from the next byte, again at every seek: 2,000 such "
-		"places (672 KB) took 0.5 s to open and 1.8 s for a seek, 20,000 took 7 s and 95 s. A damaged file has "
-		"a few, and its intact pages still play."};
+		"A place that starts like a page but fails its CRC makes Tremor check the bytes it claims (up to 64 KiB) "
+		"and go on from the next byte, again at every seek; where such claims hold one another, 2,000 of them "
+		"(672 KB) took 0.5 s to open and 1.8 s for a seek, 20,000 took 7 s and 95 s. Counted are those whose "
+		"claim holds the start of another page, and those that claim more than the file holds. A damaged file "
+		"has a few, and its intact pages still play."};
 
 	// scene/picture
 	r[EL_IMAGE_EDGE_PIXELS] = {"Edge of a picture", 16384, ELU_PIXELS, ELP_AUTHORS, "",

@@ -11,14 +11,14 @@
 #include "AudioTestSupport.h"
 #include "audio/CMemorySource.h"
 #include "audio/DecoderFactories.h"
-#include "audio/OggPageScan.h"
+#include "audio/OggPageWalk.h"
 #include "base/Limits.h"
 
 using namespace orv::audio;
 using orv::limitOf;
+using orv::test::brokenOggPage;
 using orv::test::Bytes;
 using orv::test::chainOgg;
-using orv::test::brokenOggPage;
 using orv::test::oggWithBrokenPages;
 using orv::test::oggWithPages;
 using orv::test::readFixture;
@@ -58,8 +58,8 @@ TEST(AudioOggPages, WalkedBeforeTremorOpensThem)
 		{"links past the bound", chainOgg(one, LINKS + 1), "more than 16 chained links or streams", 0},
 		{"links past the bound, a byte of junk between", chainOgg(one, LINKS + 1, Bytes(1, 'x')),
 			"more than 16 chained links or streams", 0},
-		{"links past the bound inside a broken page's claim",
-			concat(brokenOggPage(255), chainOgg(one, LINKS + 1)), "more than 16 chained links or streams", 0},
+		{"links past the bound inside a broken page's claim", concat(brokenOggPage(255), chainOgg(one, LINKS + 1)),
+			"more than 16 chained links or streams", 0},
 		{"pages at the bound", oggWithPages(one, PAGES), "", 1},
 		{"pages past the bound", oggWithPages(one, PAGES + 1), "more than 65536 pages", 0},
 		{"broken pages at the bound", oggWithBrokenPages(one, BROKEN), "", 1},

@@ -251,7 +251,7 @@ Bytes oggWithBrokenPages(const Bytes& file, int count)
 	const std::vector<Bytes> found = splitOggPages(file);
 	std::vector<Bytes> out(found.begin(), found.begin() + 2);
 	for (int i = 0; i < count; ++i)
-		out.push_back(brokenOggPage(0));
+		out.push_back(brokenOggPage(1));
 	out.insert(out.end(), found.begin() + 2, found.end());
 	return joinPages(out);
 }

@@ -69,7 +69,8 @@ Bytes oggWithPages(const Bytes& file, int pages);
 //! Starts as a page header does but fails its CRC; claims `segments` full
 //! segments, and its lacing follows.
 Bytes brokenOggPage(int segments);
-//! A one-stream file with `count` broken pages after its headers.
+//! A one-stream file with `count` broken pages after its headers, each
+//! claiming the start of the next.
 Bytes oggWithBrokenPages(const Bytes& file, int count);
 
 //! Seconds of sound the current context's device has mixed; through the wave

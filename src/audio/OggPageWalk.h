@@ -2,9 +2,9 @@
 // The pages of an Ogg file counted before Tremor opens it. Tremor's open
 // recurses once for each link of a chain and keeps every link's setup, and
 // its page sync checks up to 64 KiB at every place that starts like a page
-// but is not one, at every seek again: the walk here finds the pages as that
-// sync would, once and in linear time, so a file past the bounds is refused
-// before Tremor spends anything on it.
+// but is not one, and goes on from the next byte, at every seek again: the
+// walk here finds the pages as that sync would, once and in linear time, so
+// a file past the bounds is refused before Tremor spends anything on it.
 
 #include <irrTypes.h>
 
@@ -35,7 +35,9 @@ struct SOggPageCount
 	irr::u64 links = 0;
 	//! Pages whose CRC holds.
 	irr::u64 pages = 0;
-	//! Places that start as a page does and are none.
+	//! Places that start as a page does and are none: claiming more than
+	//! the file holds, or failing the CRC where another page could start
+	//! within them.
 	irr::u64 brokenPages = 0;
 };
 

@@ -1,4 +1,4 @@
-#include "audio/OggPageScan.h"
+#include "audio/OggPageWalk.h"
 
 #include <algorithm>
 #include <array>
@@ -45,15 +45,34 @@ irr::u32 readU32(const unsigned char* at)
 	return irr::u32(at[0]) | irr::u32(at[1]) << 8 | irr::u32(at[2]) << 16 | irr::u32(at[3]) << 24;
 }
 
+// Where the capture pattern first starts, all four bytes within the
+// `length` bytes from `from`; null when nowhere.
+const unsigned char* findCapture(const unsigned char* from, size_t length)
+{
+	const unsigned char* const end = from + length;
+	for (const unsigned char* p = from; p + 4 <= end; ++p)
+	{
+		p = static_cast<const unsigned char*>(std::memchr(p, 'O', size_t(end - p) - 3));
+		if (!p)
+			return nullptr;
+		if (std::memcmp(p, "OggS", 4) == 0)
+			return p;
+	}
+	return nullptr;
+}
+
 bool crcHolds(const unsigned char* page, size_t bytes)
 {
 	static const std::array<irr::u32, 256> table = makeCrcTable();
 	irr::u32 crc = 0;
-	for (size_t i = 0; i < bytes; ++i)
-	{
-		const unsigned char byte = (i >= CRC_AT && i < CRC_AT + 4) ? 0 : page[i];
-		crc = (crc << 8) ^ table[((crc >> 24) & 0xFF) ^ byte];
-	}
+	const auto add = [&crc](unsigned char byte) { crc = (crc << 8) ^ table[(crc >> 24) ^ byte]; };
+	// The CRC field itself counts as zeros.
+	for (size_t i = 0; i < CRC_AT; ++i)
+		add(page[i]);
+	for (size_t i = 0; i < 4; ++i)
+		add(0);
+	for (size_t i = CRC_AT + 4; i < bytes; ++i)
+		add(page[i]);
 	return crc == readU32(page + CRC_AT);
 }
 
@@ -153,18 +172,7 @@ EOggPageWalk walkOggPages(IDataSource* source, const SOggPageBounds& bounds, SOg
 		if (held < HEADER_BYTES)
 			break;
 		const unsigned char* from = window.at(position);
-		const unsigned char* found = nullptr;
-		for (const unsigned char* p = from; p + 4 <= from + held; ++p)
-		{
-			p = static_cast<const unsigned char*>(std::memchr(p, 'O', held - 3 - size_t(p - from)));
-			if (!p)
-				break;
-			if (std::memcmp(p, "OggS", 4) == 0)
-			{
-				found = p;
-				break;
-			}
-		}
+		const unsigned char* found = findCapture(from, held);
 		if (!found)
 		{
 			// The last three bytes may start the next capture.
@@ -184,11 +192,19 @@ EOggPageWalk walkOggPages(IDataSource* source, const SOggPageBounds& bounds, SOg
 			for (size_t i = 0; i < segments; ++i)
 				bytes += lacing[i];
 		}
-		const bool fits = position + bytes <= size && window.hold(position, bytes) >= bytes;
-		if (!fits || !crcHolds(window.at(position), bytes))
+		const bool fits = position + bytes <= size && window.hold(position, bytes + 3) >= bytes;
+		// A page whose bytes start no other is passed whether its CRC holds
+		// or not: Tremor's sync takes it or goes on to the place after it
+		// all the same, at the cost of its bytes once. Only where another
+		// page could start within it does the CRC say which: the check of
+		// nearly every page is saved.
+		const size_t within = std::min(bytes + 3, size - position) - 1;
+		const bool holdsAnother = fits && findCapture(window.at(position) + 1, within);
+		if (!fits || (holdsAnother && !crcHolds(window.at(position), bytes)))
 		{
-			// Tremor's sync goes on from the next byte, and finds any page
-			// within the broken one.
+			// Tremor's sync goes on from the next byte, finds the pages
+			// within the broken one, and checks its bytes again at every
+			// seek that passes it.
 			if (++count.brokenPages > bounds.brokenPages)
 			{
 				result = EOPW_BROKEN_PAGES;
