@@ -44,6 +44,11 @@ TEST(AudioOggPages, WalkedBeforeTremorOpensThem)
 	// A header that claims more segments than the file holds after it.
 	Bytes claimsPastEnd = brokenOggPage(255);
 	claimsPastEnd.resize(27 + 40);
+	// Wrong CRCs on places that claim no bytes: Tremor passes each at the
+	// cost of its header, as it passes a page.
+	Bytes emptyClaims;
+	for (int i = 0; i < 1000; ++i)
+		emptyClaims = concat(emptyClaims, brokenOggPage(0));
 	struct Case
 	{
 		const char* name;
@@ -65,15 +70,15 @@ TEST(AudioOggPages, WalkedBeforeTremorOpensThem)
 		{"broken pages at the bound", oggWithBrokenPages(one, BROKEN), "", 1},
 		{"broken pages past the bound", oggWithBrokenPages(one, BROKEN + 1), "more than 16 broken pages", 0},
 		{"a header claiming segments past the end", concat(one, claimsPastEnd), "", 1},
+		{"1,000 broken pages that claim no other", concat(one, emptyClaims), "", 1},
 	};
-	const IAudioDecoder* none = nullptr;
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		CMemorySource* source = new CMemorySource(c.bytes.data(), static_cast<int>(c.bytes.size()));
 		IAudioDecoder* decoder = getOggDecoderFactory()->createAudioDecoder(source);
 		source->drop();
-		ASSERT_NE(decoder, none);
+		ASSERT_NE(decoder, nullptr);
 		EXPECT_EQ(std::string(decoder->getRefusal()), c.refusal);
 		EXPECT_EQ(decoder->isValid(), c.refusal.empty());
 		if (decoder->isValid())
