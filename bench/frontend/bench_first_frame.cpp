@@ -7,7 +7,9 @@
 // its first love.draw). Needs an X display: run it as
 // `xvfb-run -a bench/bench_first_frame [runs]` from a release build. Last,
 // the client alone with the largest window its settings may ask for, with
-// each driver (alone with 0 runs).
+// each driver (alone with 0 runs), and with package folders of zips that
+// claim more than they hold (make_package_shapes.py), one run each.
+//   bench_first_frame [runs] [client binary, to measure another build]
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -135,6 +137,12 @@ SRun measure(
 	return run;
 }
 
+// A window may close between listing and asking for its name.
+int ignoreXError(Display*, XErrorEvent*)
+{
+	return 0;
+}
+
 double median(std::vector<double> values)
 {
 	std::sort(values.begin(), values.end());
@@ -150,6 +158,12 @@ void report(const char* what, const std::vector<SRun>& runs)
 			times.push_back(run.firstFrameMs);
 		if (run.peakKiB >= 0)
 			peaks.push_back(static_cast<double>(run.peakKiB));
+	}
+	if (times.empty())
+	{
+		std::printf(
+			"%-34s no first frame within %d ms   peak memory %8.1f MiB\n", what, TIMEOUT_MS, median(peaks) / 1024.0);
+		return;
 	}
 	std::printf("%-34s first frame %8.1f ms (median of %zu, best %.1f)   peak memory %8.1f MiB\n", what, median(times),
 		times.size(), times.empty() ? -1.0 : *std::min_element(times.begin(), times.end()), median(peaks) / 1024.0);
@@ -167,6 +181,7 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "No X display: run it as xvfb-run -a %s\n", argv[0]);
 		return 1;
 	}
+	XSetErrorHandler(ignoreXError);
 
 	// The client in a run folder as ./run.sh lays it out.
 	const fs::path base = fs::temp_directory_path() / ("orv-first-frame-" + std::to_string(::getpid()));
@@ -181,7 +196,8 @@ int main(int argc, char** argv)
 		std::fprintf(stderr, "Could not lay out the run folder.\n");
 		return 1;
 	}
-	fs::copy_file(fs::path(ORV_BINARY_DIR) / "orv", client / "orv", fs::copy_options::overwrite_existing);
+	const fs::path binary = argc > 2 ? fs::path(argv[2]) : fs::path(ORV_BINARY_DIR) / "orv";
+	fs::copy_file(binary, client / "orv", fs::copy_options::overwrite_existing);
 
 	// The smallest LÖVE game of the same window size that says when it drew.
 	std::ofstream(love / "conf.lua") << "function love.conf(t)\n  t.window.title = \"starting\"\n"
@@ -218,6 +234,45 @@ int main(int argc, char** argv)
 		std::fflush(stdout);
 	}
 	fs::remove(client / "settings.ini");
+
+	// Each shape beside the sample package; copies are hard links.
+	struct SShape
+	{
+		const char* name;
+		const char* arguments;
+	};
+	const SShape shapes[] = {
+		{"zip64 claiming 80 M entries", "zip64lie 1 80000000"},
+		{"the same, 4 copies", "zip64lie 4 80000000"},
+		{"the same, 4096 copies", "zip64lie 4096 80000000"},
+		{"65,535 entries of 1,000-byte names", "zips 1 65535 1000"},
+		{"the same, 4 copies", "zips 4 65535 1000"},
+		{"4,096 entries, end records in comment", "endsincomment 1 4096"},
+	};
+	std::printf("The login screen with a package folder of zips that claim too much, one run each:\n");
+	std::fflush(stdout);
+	const std::string script = std::string(ORV_SOURCE_DIR) + "/bench/frontend/make_package_shapes.py";
+	for (const SShape& shape : shapes)
+	{
+		const fs::path shapes = base / "shapes";
+		const std::string make = "python3 '" + script + "' '" + shapes.string() + "' " + shape.arguments;
+		if (std::system(make.c_str()) != 0)
+		{
+			std::fprintf(stderr, "Could not lay out %s.\n", shape.name);
+			continue;
+		}
+		std::vector<fs::path> laid;
+		for (const fs::directory_entry& entry : fs::directory_iterator(shapes / "package"))
+		{
+			laid.push_back(client / "package" / entry.path().filename());
+			fs::create_hard_link(entry.path(), laid.back());
+		}
+		report(shape.name, {measure(display, {(client / "orv").string()}, client.string(), "Orv 0.0.1 [")});
+		std::fflush(stdout);
+		for (const fs::path& path : laid)
+			fs::remove(path);
+		fs::remove_all(shapes);
+	}
 
 	XCloseDisplay(display);
 	std::error_code ignored;

@@ -5,7 +5,13 @@
 #   make_package_shapes.py OUT zips COUNT ENTRIES NAME_BYTES
 #   make_package_shapes.py OUT descriptions COUNT BYTES
 #   make_package_shapes.py OUT folders COUNT
+#   make_package_shapes.py OUT zip64lie COUNT ENTRIES
+#   make_package_shapes.py OUT endsincomment COUNT ENTRIES
+# zip64lie: a sparse zip64 whose end records claim ENTRIES entries in a
+# directory of zeros (a few KiB of disk); endsincomment: a zip of ENTRIES
+# empty files whose 64 KiB comment is filled with copies of its end record.
 import os
+import struct
 import sys
 import zipfile
 
@@ -52,6 +58,32 @@ def main():
             os.makedirs(path, exist_ok=True)
             with open(os.path.join(path, "package.xml"), "w") as f:
                 f.write((HEAD % i) + "</orvpackage>\n")
+    elif shape == "zip64lie":
+        entries = int(sys.argv[4])
+        first = os.path.join(folder, "l%05d.zip" % 0)
+        directory = entries * 46
+        with open(first, "wb") as f:
+            f.truncate(directory)
+            f.seek(directory)
+            f.write(struct.pack("<IQHHIIQQQQ", 0x06064B50, 44, 45, 45, 0, 0, entries, entries, directory, 0))
+            f.write(struct.pack("<IIQI", 0x07064B50, 0, directory, 1))
+            f.write(struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0))
+        linked(first, folder, "l%05d.zip", count)
+    elif shape == "endsincomment":
+        entries = int(sys.argv[4])
+        first = os.path.join(folder, "e%05d.zip" % 0)
+        with zipfile.ZipFile(first, "w", zipfile.ZIP_STORED) as z:
+            z.writestr("package.xml", (HEAD % "E") + "</orvpackage>\n")
+            for i in range(entries - 1):
+                z.writestr("%06d" % i, b"")
+        with open(first, "r+b") as f:
+            f.seek(-22, os.SEEK_END)
+            end = f.read(22)
+            copies = 0xFFFF // 22
+            comment = end * copies + b"c" * (0xFFFF - 22 * copies)
+            f.seek(-2, os.SEEK_END)
+            f.write(struct.pack("<H", len(comment)) + comment)
+        linked(first, folder, "e%05d.zip", count)
     else:
         sys.exit("unknown shape " + shape)
 

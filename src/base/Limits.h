@@ -246,6 +246,7 @@ enum ELimit
 	// frontend
 	EL_ZIP_ENTRIES,
 	EL_ZIP_NAME_BYTES,
+	EL_ZIP_DIRECTORY_ENTRY_BYTES,
 	EL_ZIP_ENTRY_BYTES,
 	EL_PACKAGE_SCRIPT_FILE_BYTES,
 	EL_PACKAGES,
@@ -967,6 +968,14 @@ constexpr LimitLedger makeLimitLedger()
 		"quarter of that keeps one such zip to some 0.4 s and holds a game of thousands of files."};
 	r[EL_ZIP_NAME_BYTES] = {"Name of an entry of a ZIP package", 1024, ELU_BYTES, ELP_AUTHORS,
 		"the package is not mounted", "Folders included; far beyond any content path."};
+	r[EL_ZIP_DIRECTORY_ENTRY_BYTES] = {"Central directory of a ZIP package, for each entry its end record claims",
+		46 + r[EL_ZIP_NAME_BYTES].value + 1024, ELU_BYTES, ELP_AUTHORS,
+		"the package is not mounted, before libzip reads its directory",
+		"An entry's fixed 46 bytes, a name at its bound and 1 KiB of extra fields and comment, far beyond what "
+		"tools write (timestamps and ids 24 bytes, zip64 sizes 28, NTFS times 36). libzip reads and keeps what the "
+		"end record claims: a claim of 80 M entries took 2.5 GB and 2.8 s, and 4096 claimed entries over a "
+		"directory of 180,000 small ones 0.9 s, so the directory is held to this before it is read. 4096 entries "
+		"at this size open in 0.14 s and 12.5 MB."};
 	r[EL_ZIP_ENTRY_BYTES] = {"An entry of a ZIP package, unpacked", r[EL_XML_FILE_BYTES].value, ELU_BYTES, ELP_AUTHORS,
 		"the package is not mounted; only stored and deflated entries are read, none encrypted",
 		"An entry is unpacked whole into memory when it is opened, to be checked before anyone reads it; no "
@@ -976,7 +985,8 @@ constexpr LimitLedger makeLimitLedger()
 		"A script file is read whole; no script of a package comes near this, and it holds any module the "
 		"compiler takes, however the file is encoded."};
 	r[EL_PACKAGES] = {"Packages in the package folder", 1024, ELU_COUNT, ELP_AUTHORS,
-		"the packages after it, in the folder's order (folders first, then files, each by name), are not listed",
+		"the entries after it, in the folder's order (folders first, then files, each by name), are not looked at; "
+		"a refused package counts as one",
 		"Every package is opened and its description read before the first frame: about 200 microseconds a "
 		"small package in the Release build on a busy machine (20,000 folder packages took 1.4 s), so the "
 		"whole list costs about 0.2 s and some MiB; a list box of this many is more than any player scrolls."};
@@ -987,8 +997,9 @@ constexpr LimitLedger makeLimitLedger()
 		"each with the rest of the file, far more than a player reads."};
 	r[EL_PACKAGE_LIST_BYTES] = {"What the package list reads and holds, all packages together", 24 * MiB, ELU_BYTES,
 		ELP_AUTHORS,
-		"each package's description file, and each archive's list of entries at four bytes for each byte of "
-		"their names and 256 for each entry; the package that would pass it and those after it are not listed",
+		"each package's description file, each archive's list of entries at four bytes for each byte of "
+		"their names and 256 for each entry, and what was read of a refused zip archive's end records and "
+		"directory; the package that would pass it and those after it are not listed",
 		"The list keeps every archive open for Play, and an archive's list holds each name twice, sorted, "
 		"beside libzip's own: about 3.5 bytes for a byte of a name (60 zips of 16384 entries of 1 KiB names "
 		"took 3.4 GB). This holds one zip at its bounds or three descriptions at theirs, parsed in about half "
@@ -1334,6 +1345,8 @@ static_assert(limitOf(EL_PACKAGE_DESCRIPTION_BYTES) <= limitOf(EL_XML_FILE_BYTES
 	"a package's description is an XML file, and may be an entry of a zip package");
 static_assert(limitOf(EL_PACKAGE_DESCRIPTION_BYTES) <= limitOf(EL_PACKAGE_LIST_BYTES),
 	"a package with the largest description can be listed");
+static_assert(limitOf(EL_ZIP_ENTRIES) * limitOf(EL_ZIP_DIRECTORY_ENTRY_BYTES) <= limitOf(EL_PACKAGE_LIST_BYTES),
+	"the directory of one zip, read whole before libzip opens it, fits what the package list reads");
 static_assert(listedArchiveBytes(limitOf(EL_ZIP_ENTRIES), limitOf(EL_ZIP_ENTRIES) * limitOf(EL_ZIP_NAME_BYTES)) <=
 		limitOf(EL_PACKAGE_LIST_BYTES),
 	"a zip package at its bounds of entries and names can be listed");

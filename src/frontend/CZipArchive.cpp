@@ -9,6 +9,7 @@
 
 #include "base/Refusal.h"
 #include "frontend/ZipArchiveGuard.h"
+#include "frontend/ZipEndRecords.h"
 
 namespace orv {
 
@@ -51,11 +52,26 @@ std::string printable(const char* name)
 const char* const CZipArchive::LIST_TOO_LARGE = "its list of entries does not fit what the package list holds";
 
 CZipArchive* CZipArchive::open(irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits,
-	const char*& refusal, irr::u64 listRoom)
+	const char*& refusal, irr::u64 listRoom, irr::u64* readBytes)
 {
+	// libzip spends what the end records claim before it finds them false.
+	irr::io::IReadFile* file = irr::io::createReadFile(path);
+	if (!file)
+	{
+		refusal = UNREADABLE;
+		return nullptr;
+	}
+	irr::u64 structureBytes = 0;
+	const bool claimsHold = checkZipEndRecords(file, limits, refusal, structureBytes);
+	file->drop();
+	if (readBytes)
+		*readBytes += structureBytes;
+	if (!claimsHold)
+		return nullptr;
 	int error = 0;
-	// The consistency checks compare every local header with the central
-	// directory, as a reader that met them one after another would see them.
+	// Without ZIP_CHECKCONS, which would read every local header at open
+	// (4096 entries of 1 KiB names: 92 -> 128 ms) for no check a read of an
+	// entry needs; the end records it would hold to the file are checked above.
 	zip* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
 	if (!archive)
 	{

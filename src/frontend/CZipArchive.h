@@ -28,11 +28,13 @@ class CZipArchive : public irr::io::IFileArchive
 public:
 	//! Opens the archive at the absolute path; files are then found ignoring
 	//! case and folders, as every package is searched. Null, with a short
-	//! reason for the log, when libzip or the limits' bounds of a zip package
-	//! (ZipArchiveGuard.h) refuse it, and with LIST_TOO_LARGE when its list
-	//! would weigh more than `listRoom` (listedArchiveBytes), before the list is made.
+	//! reason for the log, when its end records (ZipEndRecords.h), libzip or
+	//! the limits' bounds of a zip package (ZipArchiveGuard.h) refuse it, and
+	//! with LIST_TOO_LARGE when its list would weigh more than `listRoom`
+	//! (listedArchiveBytes), before the list is made. The bytes of its
+	//! structure read before libzip opens it are added to `readBytes`.
 	static CZipArchive* open(irr::io::IFileSystem* fileSystem, const irr::io::path& path, const SClientLimits& limits,
-		const char*& refusal, irr::u64 listRoom = ~irr::u64(0));
+		const char*& refusal, irr::u64 listRoom = ~irr::u64(0), irr::u64* readBytes = nullptr);
 	static const char* const LIST_TOO_LARGE;
 	~CZipArchive() override;
 

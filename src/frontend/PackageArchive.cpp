@@ -36,7 +36,7 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 }
 
 irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
-	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom)
+	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom, irr::u64* readBytes)
 {
 	refusal = nullptr;
 	const irr::io::path absolute = fileSystem->getAbsolutePath(name);
@@ -58,7 +58,7 @@ irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, cons
 	}
 	if (!isZipPackageFile(name, start, startBytes > 0 ? static_cast<irr::u32>(startBytes) : 0))
 		return nullptr;
-	return CZipArchive::open(fileSystem, absolute, limits, refusal, listRoom);
+	return CZipArchive::open(fileSystem, absolute, limits, refusal, listRoom, readBytes);
 }
 
 irr::u64 archiveListBytes(const irr::io::IFileArchive* archive)

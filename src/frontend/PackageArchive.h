@@ -27,9 +27,10 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 //! limits. Null for any other file; null with a short reason for the log when
 //! a zip archive is refused or the file is a gzip archive, and with
 //! CZipArchive::LIST_TOO_LARGE when a zip archive's list would weigh more
-//! than `listRoom`.
+//! than `listRoom`. What is read of a zip archive's structure before it is
+//! opened is added to `readBytes`.
 irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
-	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom = ~irr::u64(0));
+	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom = ~irr::u64(0), irr::u64* readBytes = nullptr);
 
 //! What the package list counts for the archive's list (listedArchiveBytes).
 irr::u64 archiveListBytes(const irr::io::IFileArchive* archive);

@@ -90,14 +90,17 @@ EListing readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool 
 	CBound& listed, SPackageListEntry& entry)
 {
 	const char* refusal = nullptr;
+	irr::u64 readBytes = 0;
 	irr::io::IFileArchive* archive = openPackageArchive(
-		device->getFileSystem(), name, isFolder, limits, refusal, listed.room());
+		device->getFileSystem(), name, isFolder, limits, refusal, listed.room(), &readBytes);
 	if (refusal == CZipArchive::LIST_TOO_LARGE)
 		return refuseSpent(listed, name);
 	if (refusal)
 		reportRefusal("core", std::string("Package ") + name.c_str() + " is not mounted: " + refusal + ".");
+	// A refused archive costs what was read of it to decide, so copies of one
+	// cannot repeat that without end.
 	if (!archive)
-		return ELS_PASSED;
+		return listed.take(readBytes) ? ELS_PASSED : refuseSpent(listed, name);
 	if (!listed.take(archiveListBytes(archive)))
 	{
 		archive->drop();
@@ -164,18 +167,19 @@ void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox
 	if (irr::io::IFileList* files = fileSystem->createFileList())
 	{
 		CBound listed(limits[EL_PACKAGE_LIST_BYTES], "core", "core: package list");
+		// Entries refused count too: each was opened to be known.
+		size_t looked = 0;
 		for (irr::u32 i = 0; i < files->getFileCount(); ++i)
 		{
 			const irr::io::path& name = files->getFileName(i);
 			if (name.empty() || name[0] == '.')
 				continue;
-			// Every entry is opened to be known: the count stops the scan itself.
-			if (packages.size() >= limits.size(EL_PACKAGES))
+			if (looked++ >= limits.size(EL_PACKAGES))
 			{
 				reportRefusalOnce("core", "core: packages",
 					std::string("Package folder entry ") + name.c_str() +
-						" and those after it are not listed: the list holds at most " +
-						std::to_string(limits[EL_PACKAGES]) + " packages.");
+						" and those after it are not listed: the list looks at most at " +
+						std::to_string(limits[EL_PACKAGES]) + " packages, refused ones too.");
 				break;
 			}
 			SPackageListEntry entry;

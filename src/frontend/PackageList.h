@@ -53,8 +53,9 @@ irr::io::path getPackageFolder(const irr::core::stringw& programDirectory);
 //! archive, with one warning naming it. A missing package folder gives no
 //! package. Archives and descriptions are read within the limits: a
 //! description larger than EL_PACKAGE_DESCRIPTION_BYTES keeps its package
-//! off the list; past EL_PACKAGES packages, or once the archives' lists and
-//! descriptions would weigh more than EL_PACKAGE_LIST_BYTES, the scan stops
+//! off the list; past EL_PACKAGES packages, refused ones counted, or once
+//! the archives' lists and descriptions, and what was read of refused zip
+//! archives, would weigh more than EL_PACKAGE_LIST_BYTES, the scan stops
 //! there. Each of these says so in one line, the first time it happens.
 //! The file system's working directory is the same afterwards.
 void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox,

@@ -275,7 +275,7 @@ TEST_F(ZipPackageTest, ArchivesAreHeldToTheLimitsTheListIsReadWith)
 	};
 	const Case cases[] = {
 		{"entries: as many as it holds", EL_ZIP_ENTRIES, 2, true, ""},
-		{"entries: one fewer", EL_ZIP_ENTRIES, 1, false, "it holds too many entries"},
+		{"entries: one fewer", EL_ZIP_ENTRIES, 1, false, "its end record claims too many entries"},
 		{"name bytes: the longest name's", EL_ZIP_NAME_BYTES, 12, true, ""},
 		{"name bytes: one fewer", EL_ZIP_NAME_BYTES, 11, false, "an entry's name is empty or too long"},
 		{"entry bytes: the largest entry's", EL_ZIP_ENTRY_BYTES, largest, true, ""},
@@ -301,6 +301,184 @@ TEST_F(ZipPackageTest, ArchivesAreHeldToTheLimitsTheListIsReadWith)
 			ASSERT_EQ(log.lines.size(), 1u);
 			EXPECT_EQ(log.lines[0], std::string("core: Package bad.zip is not mounted: ") + c.reason + ".");
 		}
+}
+
+// What an archive's end records claim is held to the bounds before libzip
+// reads the directory: libzip allocates for the claimed count and reads every
+// record the directory holds and every end record in the last 64 KiB. An
+// archive that claims too much is refused with one line of ours, whatever
+// libzip would have made of it; one whose claims hold mounts, or is left to
+// libzip when its records are plainly not a zip archive's.
+std::string end32(uint32_t entries, uint32_t directoryBytes, uint32_t offset, uint32_t commentBytes)
+{
+	std::string record = std::string("PK\x05\x06", 4) + std::string(18, '\0');
+	set16(record, 8, entries);
+	set16(record, 10, entries);
+	set32(record, 12, directoryBytes);
+	set32(record, 16, offset);
+	set16(record, 20, commentBytes);
+	return record;
+}
+
+void set64(std::string& s, size_t at, uint64_t value)
+{
+	set32(s, at, static_cast<uint32_t>(value));
+	set32(s, at + 4, static_cast<uint32_t>(value >> 32));
+}
+
+// The archive's end record replaced by a zip64 record, its locator (pointing
+// `locatorSlack` bytes past the record) and an end record that leaves its
+// fields to them.
+std::string asZip64(
+	const std::string& zip, uint64_t entries, uint64_t directoryBytes, uint64_t offset, uint64_t locatorSlack = 0)
+{
+	const SLayout at(zip);
+	std::string z = zip.substr(0, at.end);
+	std::string record = std::string("PK\x06\x06", 4) + std::string(52, '\0');
+	set64(record, 4, 44);
+	set16(record, 12, 45);
+	set16(record, 14, 45);
+	set64(record, 24, entries);
+	set64(record, 32, entries);
+	set64(record, 40, directoryBytes);
+	set64(record, 48, offset);
+	std::string locator = std::string("PK\x06\x07", 4) + std::string(16, '\0');
+	set64(locator, 8, z.size() + locatorSlack);
+	set32(locator, 16, 1);
+	return z + record + locator + end32(0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0);
+}
+
+TEST_F(ZipPackageTest, EndRecordsAreHeldToTheBoundsBeforeLibzipReadsTheDirectory)
+{
+	// Four entries; the bound is four.
+	const std::vector<std::pair<std::string, std::string>> four = {
+		{"package.xml", description("Bad")}, {"data/big.txt", bigText()}, {"a.txt", "a"}, {"b.txt", "b"}};
+	std::vector<std::pair<std::string, std::string>> five = four;
+	five.push_back({"c.txt", "c"});
+	const std::string zip = test::makeZip(four);
+	const SLayout at(zip);
+	const uint32_t directory = get32(zip, at.end + 16);
+	const uint32_t directoryBytes = get32(zip, at.end + 12);
+	const std::string fakeEnd = end32(4, directoryBytes, directory, 0);
+	const std::string comment(0xFFFF, 'c');
+	// End signatures that no reader takes: each record's comment runs past the file.
+	std::string deadEnds;
+	while (deadEnds.size() + 22 <= 0xFFFF)
+		deadEnds += end32(0, 0, 0, 0xFFFF);
+	deadEnds.resize(0xFFFF, 'c');
+	std::string emptyEnds;
+	while (emptyEnds.size() + 22 <= 0xFFFF)
+		emptyEnds += end32(0, 0, 0, 0);
+	emptyEnds.resize(0xFFFF, 'c');
+	std::string liveEnds;
+	while (liveEnds.size() + 22 <= 0xFFFF)
+		liveEnds += fakeEnd;
+	liveEnds.resize(0xFFFF, 'c');
+	const auto withComment = [&](const std::string& text) {
+		std::string z = zip;
+		set16(z, at.end + 20, static_cast<uint32_t>(text.size()));
+		return z + text;
+	};
+	const std::string ours = "core: Package bad.zip is not mounted: ";
+
+	struct Case
+	{
+		const char* name;
+		std::string archive;
+		const char* reason; // null when listed, "" for libzip's
+	};
+	const Case cases[] = {
+		{"as many entries as the bound", zip, nullptr},
+		{"one entry past the bound", test::makeZip(five), "its end record claims too many entries"},
+		{"a count one past the bound over the same directory",
+			[&] {
+				std::string z = zip;
+				set16(z, at.end + 8, 5);
+				set16(z, at.end + 10, 5);
+				return z;
+			}(),
+			"its end record claims too many entries"},
+		{"a count that wrapped: fewer claimed than the directory holds",
+			[&] {
+				std::string z = zip;
+				set16(z, at.end + 8, 3);
+				set16(z, at.end + 10, 3);
+				return z;
+			}(),
+			"its central directory holds more entries than its end record claims"},
+		{"zip64, as many entries as the bound", asZip64(zip, 4, directoryBytes, directory), nullptr},
+		{"zip64, 80 M entries", asZip64(zip, 80000000, directoryBytes, directory),
+			"its end record claims too many entries"},
+		{"zip64, 2^64 - 1 entries", asZip64(zip, ~uint64_t(0), directoryBytes, directory),
+			"its end record claims too many entries"},
+		{"zip64, a directory of 4 TiB", asZip64(zip, 4, uint64_t(1) << 42, 0),
+			"its end record claims a central directory larger than its entries can take"},
+		{"zip64, the directory past the end", asZip64(zip, 4, directoryBytes, uint64_t(1) << 40),
+			"its end record places the central directory outside the file"},
+		{"zip64, the directory overlapping its record", asZip64(zip, 4, directoryBytes, directory + 1),
+			"its end record places the central directory outside the file"},
+		{"zip64, the locator pointing past the record", asZip64(zip, 4, directoryBytes, directory, 1000),
+			"its end record places the central directory outside the file"},
+		{"the directory as large as four entries take",
+			[&] {
+				std::string z = zip;
+				set32(z, at.end + 12, static_cast<uint32_t>(4 * limitOf(EL_ZIP_DIRECTORY_ENTRY_BYTES)));
+				set32(z, at.end + 16, 0);
+				return z;
+			}(),
+			""},
+		{"the directory a byte larger",
+			[&] {
+				std::string z = zip;
+				set32(z, at.end + 12, static_cast<uint32_t>(4 * limitOf(EL_ZIP_DIRECTORY_ENTRY_BYTES) + 1));
+				set32(z, at.end + 16, 0);
+				return z;
+			}(),
+			"its end record claims a central directory larger than its entries can take"},
+		{"the directory past the end",
+			[&] {
+				std::string z = zip;
+				set32(z, at.end + 16, static_cast<uint32_t>(z.size()));
+				return z;
+			}(),
+			""},
+		{"a comment of 65,535 bytes", withComment(comment), nullptr},
+		{"a comment longer than the file's tail",
+			[&] {
+				std::string z = zip;
+				set16(z, at.end + 20, 0xFFFF);
+				return z;
+			}(),
+			""},
+		{"a comment that holds the end record again", withComment(fakeEnd),
+			"it holds more than one end of central directory record"},
+		{"a comment full of end records", withComment(liveEnds),
+			"it holds more than one end of central directory record"},
+		{"a comment full of end signatures no reader takes", withComment(deadEnds), nullptr},
+		{"a comment full of end records that claim nothing", withComment(emptyEnds), nullptr},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		test::CTempFolder folder;
+		folder.write("package/Good/package.xml", description("Good"));
+		folder.write("package/bad.zip", c.archive);
+		log.lines.clear();
+		loadPackageList(
+			device, nullptr, irr::core::stringw(folder.path().c_str()), SClientLimits().set(EL_ZIP_ENTRIES, 4));
+		if (!c.reason)
+		{
+			EXPECT_EQ(listed(), (std::vector<std::string>{"Good", "Bad"}));
+			EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+			continue;
+		}
+		EXPECT_EQ(listed(), std::vector<std::string>{"Good"});
+		ASSERT_EQ(log.lines.size(), 1u);
+		if (*c.reason)
+			EXPECT_EQ(log.lines[0], ours + c.reason + ".");
+		else
+			EXPECT_EQ(log.count("core: Package bad.zip is not mounted: "), 1u) << log.lines[0];
+	}
 }
 
 // Entries whose data libzip finds unsound are made in the test: each archive
