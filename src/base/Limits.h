@@ -970,7 +970,7 @@ constexpr LimitLedger makeLimitLedger()
 		"the package is not mounted", "Folders included; far beyond any content path."};
 	r[EL_ZIP_DIRECTORY_ENTRY_BYTES] = {"Central directory of a ZIP package, for each entry its end record claims",
 		46 + r[EL_ZIP_NAME_BYTES].value + 1024, ELU_BYTES, ELP_AUTHORS,
-		"the package is not mounted, before libzip reads its directory",
+		"the package is not mounted, before its directory is read",
 		"An entry's fixed 46 bytes, a name at its bound and 1 KiB of extra fields and comment, far beyond what "
 		"tools write (timestamps and ids 24 bytes, zip64 sizes 28, NTFS times 36). libzip reads and keeps what the "
 		"end record claims: a claim of 80 M entries took 2.5 GB and 2.8 s, and 4096 claimed entries over a "
