@@ -17,6 +17,17 @@ typedef std::atomic<std::int64_t> MemoryAccount;
 //! for none; returns the one set before.
 MemoryAccount* setThreadMemoryAccount(MemoryAccount* account);
 
+//! The account set on this thread, null for none.
+MemoryAccount* getThreadMemoryAccount();
+
+//! Told the size of every block charged to an account as it is made (and of
+//! the script engines' own allocations, script/bindings/ScriptMemory.cpp):
+//! scripts charge their time by what they copy. Set once, before the first
+//! script runs; null tells nothing.
+typedef void (*FAllocationWitness)(std::size_t bytes);
+void setAllocationWitness(FAllocationWitness witness);
+void witnessAllocation(std::size_t bytes);
+
 //! A block charged to the thread's account, if it has one; freed by
 //! freeCounted with the same size. Throws std::bad_alloc as `new` does.
 void* allocateCounted(std::size_t bytes);

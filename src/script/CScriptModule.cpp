@@ -230,6 +230,16 @@ bool CScriptModule::reportRunFailure(asIScriptContext* context)
 	const asEContextState state = context->GetState();
 	const SScriptRunClock* clock = getScriptClock(context);
 	const bool refused = state == asEXECUTION_ABORTED && clock && clock->Refusal;
+	// The budget ended the run: at a line, or inside a native by the work it
+	// charged.
+	const bool outOfTime = state == asEXECUTION_ABORTED ||
+		(state == asEXECUTION_EXCEPTION && isScriptTimeException(context->GetExceptionString()));
+	if (outOfTime && !refused)
+	{
+		if (clock && clock->RanOut && (clock->Outermost || clock->Ending == ESRE_BUILD_TIME))
+			reportOutOfTime(*clock);
+		return false;
+	}
 	if (state == asEXECUTION_EXCEPTION || refused)
 	{
 		int column = 0;
@@ -264,11 +274,6 @@ bool CScriptModule::reportRunFailure(asIScriptContext* context)
 		}
 		return outOfMemory;
 	}
-	// A run nested in another that ran out of their shared time is reported
-	// by the outermost one; a build's runs have their own.
-	if (state == asEXECUTION_ABORTED && clock && clock->RanOut &&
-		(clock->Outermost || clock->Ending == ESRE_BUILD_TIME))
-		reportOutOfTime(*clock);
 	return false;
 }
 

@@ -1,6 +1,7 @@
 #include "script/ScriptArray.h"
 
 #include "script/RegistrationSwap.h"
+#include "script/ScriptBudget.h"
 #include "script/ScriptArraySort.h"
 #include "script/bindings/GeometryRegistrar.h"
 #include "script/bindings/ScriptLimits.h"
@@ -75,6 +76,25 @@ CScriptArray* self(asIScriptGeneric* call)
 	return static_cast<CScriptArray*>(call->GetObject());
 }
 
+// Work that reads or moves `count` elements without allocating (a search, a
+// comparison, a copy into a buffer that holds it already, the shift of an
+// insertion) is charged to the script's time by their bytes; what
+// allocates is charged as it allocates.
+void chargeElements(const CScriptArray& array, asQWORD count)
+{
+	chargeScriptWork(
+		count * scriptArrayElementBytes(array.GetArrayObjectType()->GetEngine(), array.GetElementTypeId()));
+}
+
+// A sort compares each element about log2(count) times.
+void chargeSort(const CScriptArray& array, asQWORD count)
+{
+	asQWORD rounds = 1;
+	while ((asQWORD(1) << rounds) < count)
+		++rounds;
+	chargeElements(array, count * rounds);
+}
+
 // The factories take the array's type first, as every template factory does.
 CScriptArray* createIfItFits(asITypeInfo* type, asUINT length, void* value)
 {
@@ -119,6 +139,7 @@ void reserve(asIScriptGeneric* call)
 
 void insertValueAt(asIScriptGeneric* call)
 {
+	chargeElements(*self(call), self(call)->GetSize());
 	if (!mayChange(*self(call)) || !mayHold(*self(call), asQWORD(self(call)->GetSize()) + 1))
 		return;
 	const CScriptArrayInUse use(self(call));
@@ -127,6 +148,8 @@ void insertValueAt(asIScriptGeneric* call)
 
 void insertArrayAt(asIScriptGeneric* call)
 {
+	chargeElements(
+		*self(call), asQWORD(self(call)->GetSize()) + static_cast<CScriptArray*>(call->GetArgAddress(1))->GetSize());
 	CScriptArray& other = *static_cast<CScriptArray*>(call->GetArgAddress(1));
 	if (!mayChange(*self(call)) || !mayHold(*self(call), asQWORD(self(call)->GetSize()) + other.GetSize()))
 		return;
@@ -145,6 +168,7 @@ void insertLast(asIScriptGeneric* call)
 
 void removeAt(asIScriptGeneric* call)
 {
+	chargeElements(*self(call), self(call)->GetSize());
 	if (!mayChange(*self(call)))
 		return;
 	const CScriptArrayInUse use(self(call));
@@ -161,6 +185,7 @@ void removeLast(asIScriptGeneric* call)
 
 void removeRange(asIScriptGeneric* call)
 {
+	chargeElements(*self(call), self(call)->GetSize());
 	if (!mayChange(*self(call)))
 		return;
 	const CScriptArrayInUse use(self(call));
@@ -169,6 +194,7 @@ void removeRange(asIScriptGeneric* call)
 
 void assign(asIScriptGeneric* call)
 {
+	chargeElements(*self(call), static_cast<CScriptArray*>(call->GetArgAddress(0))->GetSize());
 	CScriptArray& other = *static_cast<CScriptArray*>(call->GetArgAddress(0));
 	*static_cast<CScriptArray**>(call->GetAddressOfReturnLocation()) = self(call);
 	if (&other == self(call) || !mayChange(*self(call)) || !mayHold(*self(call), other.GetSize()))
@@ -180,12 +206,14 @@ void assign(asIScriptGeneric* call)
 
 void findValue(asIScriptGeneric* call)
 {
+	chargeElements(*self(call), self(call)->GetSize());
 	const CScriptArrayInUse use(self(call), true);
 	raisingRefusals([call] { call->SetReturnDWord(static_cast<asDWORD>(self(call)->Find(call->GetArgAddress(0)))); });
 }
 
 void findValueFrom(asIScriptGeneric* call)
 {
+	chargeElements(*self(call), self(call)->GetSize());
 	const CScriptArrayInUse use(self(call), true);
 	raisingRefusals([call] {
 		call->SetReturnDWord(static_cast<asDWORD>(self(call)->Find(call->GetArgDWord(0), call->GetArgAddress(1))));
@@ -194,6 +222,8 @@ void findValueFrom(asIScriptGeneric* call)
 
 void equals(asIScriptGeneric* call)
 {
+	chargeElements(
+		*self(call), asQWORD(self(call)->GetSize()) + static_cast<CScriptArray*>(call->GetArgAddress(0))->GetSize());
 	CScriptArray& other = *static_cast<CScriptArray*>(call->GetArgAddress(0));
 	const CScriptArrayInUse use(self(call), true);
 	const CScriptArrayInUse useOther(&other, true);
@@ -202,33 +232,59 @@ void equals(asIScriptGeneric* call)
 
 void sortAscending(asIScriptGeneric* call)
 {
+	chargeSort(*self(call), self(call)->GetSize());
 	if (mayChange(*self(call)))
 		sortArray(self(call), 0, self(call)->GetSize(), true);
 }
 
 void sortDescending(asIScriptGeneric* call)
 {
+	chargeSort(*self(call), self(call)->GetSize());
 	if (mayChange(*self(call)))
 		sortArray(self(call), 0, self(call)->GetSize(), false);
 }
 
 void sortRangeAscending(asIScriptGeneric* call)
 {
+	chargeSort(*self(call), self(call)->GetSize());
 	if (mayChange(*self(call)))
 		sortArray(self(call), call->GetArgDWord(0), call->GetArgDWord(1), true);
 }
 
 void sortRangeDescending(asIScriptGeneric* call)
 {
+	chargeSort(*self(call), self(call)->GetSize());
 	if (mayChange(*self(call)))
 		sortArray(self(call), call->GetArgDWord(0), call->GetArgDWord(1), false);
 }
 
 void sortWithLess(asIScriptGeneric* call)
 {
+	chargeSort(*self(call), self(call)->GetSize());
 	if (mayChange(*self(call)))
 		sortArrayWith(self(call), static_cast<asIScriptFunction*>(call->GetArgAddress(0)), call->GetArgDWord(1),
 			call->GetArgDWord(2));
+}
+
+void reverse(asIScriptGeneric* call)
+{
+	chargeElements(*self(call), self(call)->GetSize());
+	if (!mayChange(*self(call)))
+		return;
+	const CScriptArrayInUse use(self(call));
+	self(call)->Reverse();
+}
+
+void findReference(asIScriptGeneric* call)
+{
+	chargeElements(*self(call), self(call)->GetSize());
+	call->SetReturnDWord(static_cast<asDWORD>(self(call)->FindByRef(call->GetArgAddress(0))));
+}
+
+void findReferenceFrom(asIScriptGeneric* call)
+{
+	chargeElements(*self(call), self(call)->GetSize());
+	call->SetReturnDWord(static_cast<asDWORD>(self(call)->FindByRef(call->GetArgDWord(0), call->GetArgAddress(1))));
 }
 
 SRegistrationSwap method(const char* name, int parameterCount, asGENFUNC_t replacement, const char* holds = nullptr)
@@ -311,6 +367,9 @@ int registerScriptArray(asIScriptEngine* engine)
 		method("sortAsc", 2, sortRangeAscending),
 		method("sortDesc", 2, sortRangeDescending),
 		method("sort", 3, sortWithLess),
+		method("reverse", 0, reverse),
+		method("findByRef", 1, findReference),
+		method("findByRef", 2, findReferenceFrom),
 	};
 	const std::vector<SRegistrationSwap> unused = registerWithSwaps(
 		engine, [](asIScriptEngine* filtered) { RegisterScriptArray(filtered, false); }, swaps);

@@ -3,15 +3,24 @@
 #include "platform/ThreadCpuClock.h"
 #include "script/bindings/ScriptLimits.h"
 #include "script/bindings/ScriptMemory.h"
+#include "script/bindings/ScriptWork.h"
 
 #include <angelscript.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace orv::script {
 
 using namespace AngelScript;
+
+const char* const SCRIPT_TIME_EXCEPTION = "Out of script time";
+
+bool isScriptTimeException(const char* text)
+{
+	return text && std::strcmp(text, SCRIPT_TIME_EXCEPTION) == 0;
+}
 
 namespace {
 
@@ -34,15 +43,25 @@ void endBudget(asIScriptEngine* engine)
 }
 
 // Ends the context's run: the scope's budget ran out, found by this run or
-// one nested in it.
-void endRun(asIScriptContext* context, SScriptRunClock& clock, const SScriptRunScope& scope)
+// one nested in it. Inside a native that charged its work the run ends by an
+// exception that no script catches, which unwinds what the native's caller
+// holds as an abort would.
+void endRun(asIScriptContext* context, SScriptRunClock& clock, const SScriptRunScope& scope, bool inNative)
 {
 	clock.RanOut = true;
 	clock.Ending = scope.Ending;
 	clock.Section = scope.Section;
 	clock.Row = scope.Row;
 	clock.Column = scope.Column;
-	context->Abort();
+	// A native may charge many times after the end (each block it
+	// allocates): the exception is raised once.
+	if (inNative)
+	{
+		if (context->GetState() != asEXECUTION_EXCEPTION)
+			context->SetException(SCRIPT_TIME_EXCEPTION, false);
+	}
+	else
+		context->Abort();
 }
 
 // The scope's budget ran out where the context is: all its runs end.
@@ -55,9 +74,35 @@ void spendScope(asIScriptContext* context, SScriptRunScope& scope, EScriptRunEnd
 	scope.Section = section ? section : "";
 }
 
+// How checkRunTime was reached: from the line callback, or from a charge,
+// inside a native or elsewhere (an allocation of the engine's own between
+// two lines, a native returning an object by value). There the run goes on
+// to its next line, which sees its scope spent: the engine is in the midst
+// of its own work, or would destroy the native's value twice, once as the
+// exception unwinds the call and once with the variable it initialises.
+enum ERunCheck
+{
+	ERC_LINE,
+	ERC_NATIVE,
+	ERC_DEFERRED
+};
+
+ERunCheck chargedFrom(asIScriptContext* context)
+{
+	const asIScriptFunction* native = context->GetSystemFunction();
+	if (!native)
+		return ERC_DEFERRED;
+	asDWORD flags = 0;
+	const int typeId = native->GetReturnTypeId(&flags);
+	if ((typeId & asTYPEID_MASK_OBJECT) == 0 || (typeId & asTYPEID_OBJHANDLE) || flags != asTM_NONE)
+		return ERC_NATIVE;
+	const asITypeInfo* type = context->GetEngine()->GetTypeInfoById(typeId);
+	return type && (type->GetFlags() & asOBJ_VALUE) && !(type->GetFlags() & asOBJ_POD) ? ERC_DEFERRED : ERC_NATIVE;
+}
+
 // Ends the run if a budget it shares is spent; with `look`, reads the clock
 // to find out, else only sees what other runs found.
-void checkRunTime(asIScriptContext* context, SScriptRunClock* clock, bool look)
+void checkRunTime(asIScriptContext* context, SScriptRunClock* clock, bool look, ERunCheck from = ERC_LINE)
 {
 	SScriptBudget& budget = *clock->Budget;
 	SScriptRunScope& scope = budget.Scopes[clock->Scope];
@@ -67,7 +112,8 @@ void checkRunTime(asIScriptContext* context, SScriptRunClock* clock, bool look)
 		spendScope(context, scope, ESRE_FRAME_TIME);
 	if (scope.RanOut)
 	{
-		endRun(context, *clock, scope);
+		if (from != ERC_DEFERRED)
+			endRun(context, *clock, scope, from == ERC_NATIVE);
 		return;
 	}
 	if (!look)
@@ -88,7 +134,8 @@ void checkRunTime(asIScriptContext* context, SScriptRunClock* clock, bool look)
 	if (ending == ESRE_NONE)
 		return;
 	spendScope(context, scope, ending);
-	endRun(context, *clock, scope);
+	if (from != ERC_DEFERRED)
+		endRun(context, *clock, scope, from == ERC_NATIVE);
 }
 
 void onScriptLine(asIScriptContext* context, SScriptRunClock* clock)
@@ -274,7 +321,7 @@ template <class Bytes> void chargeRun(Bytes bytes)
 		return;
 	SScriptBudget& budget = *clock->Budget;
 	budget.BytesUntilLook -= std::min(bytes(budget), budget.BytesUntilLook);
-	checkRunTime(context, clock, budget.BytesUntilLook == 0);
+	checkRunTime(context, clock, budget.BytesUntilLook == 0, chargedFrom(context));
 }
 
 } // namespace
@@ -297,6 +344,51 @@ void chargeUnsizedScriptWork()
 	chargeScriptWork(UINT64_MAX);
 }
 
+bool scriptRunTimeSpent()
+{
+	asIScriptContext* context = nullptr;
+	const SScriptRunClock* clock = chargedRun(context);
+	return clock && clock->Budget->Scopes[clock->Scope].RanOut;
+}
+
+namespace {
+
+// The innermost run going on on this thread, for the charge of its
+// allocations; null outside runs.
+thread_local SScriptRunClock* runningClock = nullptr;
+
+// Every block a run makes is charged to its time, since what one line can
+// copy is bounded only by what all scripts may hold (`s = s + s` of 64 MiB,
+// `array<T> b = a;` of millions): a run ends at most one such copy past its
+// time, not a look's worth of them. Most blocks are small, and only count
+// down to the next look. Engine work a run asks for is the run's time
+// anyway, and its allocations are not the script's.
+// A block may be made anywhere: in the engine between two lines, holding
+// its locks (no call into the engine may take them again), or in a native
+// that constructs or returns an object, which the engine would not destroy,
+// or destroy twice, were the run ended there. A look here only finds the
+// time spent; the run ends at its next line, or at the next native that
+// charges its work or skips it (scriptRunTimeSpent).
+void chargeAllocation(std::size_t bytes)
+{
+	SScriptRunClock* clock = runningClock;
+	if (!clock || getThreadMemoryAccount() != &scriptStringAccount())
+		return;
+	SScriptBudget& budget = *clock->Budget;
+	if (bytes < budget.BytesUntilLook)
+	{
+		budget.BytesUntilLook -= bytes;
+		return;
+	}
+	budget.BytesUntilLook = 0;
+	if (budget.Runs.empty() || budget.Runs.back() != clock || clock->Scope >= budget.Scopes.size() ||
+		budget.Runs.size() > budget.EndRunsFrom)
+		return;
+	checkRunTime(clock->Context, clock, true, ERC_DEFERRED);
+}
+
+} // namespace
+
 void SScriptRunClock::start()
 {
 	SScriptBudget& budget = *Budget;
@@ -315,6 +407,8 @@ void SScriptRunClock::start()
 	Row = 0;
 	Column = 0;
 	AccountBefore = setThreadMemoryAccount(&scriptStringAccount());
+	ClockBefore = runningClock;
+	runningClock = this;
 }
 
 bool SScriptRunClock::takeNestedEnding()
@@ -326,6 +420,8 @@ void SScriptRunClock::stop()
 {
 	setThreadMemoryAccount(AccountBefore);
 	AccountBefore = nullptr;
+	runningClock = ClockBefore;
+	ClockBefore = nullptr;
 	SScriptBudget& budget = *Budget;
 	if (!budget.Runs.empty())
 		budget.Runs.pop_back();
@@ -364,6 +460,8 @@ void setUpScriptBudget(asIScriptEngine* engine)
 	engine->SetEngineProperty(asEP_BUILD_WITHOUT_LINE_CUES, true);
 	engine->SetContextUserDataCleanupCallback(endClock, CLOCK_DATA);
 	engine->SetEngineUserDataCleanupCallback(endBudget, BUDGET_DATA);
+	setAllocationWitness(chargeAllocation);
+	setScriptWorkCharge(chargeScriptWork, scriptRunTimeSpent);
 	SScriptBudget* budget = new SScriptBudget(limits);
 	budget->Engine = engine;
 	delete static_cast<SScriptBudget*>(engine->SetUserData(budget, BUDGET_DATA));

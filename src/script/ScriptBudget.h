@@ -13,7 +13,8 @@
 // runs only at a budget look, every EL_SCRIPT_LINES_BETWEEN_LOOKS line
 // callbacks of all runs together; a short callback reads no clock at all.
 // Natives whose cost grows with what they handle (copies of tiles or texts,
-// files read) charge that work (chargeScriptWork) and look past
+// files read, strings searched) and every block a run allocates (strings and
+// arrays copied) charge that work (chargeScriptWork) and look past
 // EL_SCRIPT_BYTES_BETWEEN_LOOKS of it, from inside the call, so a run goes
 // past its time by one such call at most, not by a look's worth of them.
 // Its budgets are the EL_SCRIPT_* rows of the limits the engine was handed
@@ -211,12 +212,22 @@ private:
 	SScriptBudget* Budget = nullptr;
 };
 
+//! The exception a run past its time meets inside a native that charged
+//! work; no script catches it, and the run's report is that of its time.
+extern const char* const SCRIPT_TIME_EXCEPTION;
+bool isScriptTimeException(const char* text);
+
 //! Work a native does for the running script whose cost grows with what it
 //! handles: `bytes` copied, read or parsed, charged once the work is done.
 //! Past EL_SCRIPT_BYTES_BETWEEN_LOOKS charged since the last look, the
-//! clock is looked at right here, and a run past its time is aborted as the
-//! native returns, with its usual report. Does nothing outside a run.
+//! clock is looked at right here, and a run past its time ends as the
+//! native returns (SCRIPT_TIME_EXCEPTION), with its usual report. Does
+//! nothing outside a run.
 void chargeScriptWork(irr::u64 bytes);
+//! Whether the running script's time was found spent: a native that returns
+//! an object by value cannot end the run (it ends at its next line), and
+//! skips its work instead.
+bool scriptRunTimeSpent();
 //! Work whose size the native does not see (a file read and parsed by the
 //! host): the clock is looked at right away.
 void chargeUnsizedScriptWork();
@@ -257,6 +268,7 @@ struct SScriptRunClock
 
 private:
 	MemoryAccount* AccountBefore = nullptr;
+	SScriptRunClock* ClockBefore = nullptr;
 	//! The run began the scope it is in and ends it.
 	bool BeganScope = false;
 	//! A run nested in it ran out of the scope's time while it finished.

@@ -366,6 +366,79 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 	}
 }
 
+// A string or array copy, search or comparison is bounded by what all
+// scripts may hold, not by a line: each is charged by the bytes it allocates
+// or reads, and a loop of them (lines never looking) is aborted by the first
+// one past the run's time. Each operand is larger than a look's worth of
+// bytes, so each call looks; the loop counts the calls made once the time
+// has run out, and the next frame plays.
+TEST_F(ScriptGovernor, EachCopyOfAStringOrArrayEndsALoopOfItselfAsTimeRunsOut)
+{
+	using namespace AngelScript;
+	const irr::u32 runMs = 5;
+	const irr::u32 mostCalls = 20000;
+	// 2^17 code units, 256 KiB; 2^16 ints, 256 KiB.
+	const std::string text = "string s = 'x'; for (int k = 0; k < 17; ++k) s = s + s;";
+	const std::string ints = "array<int> a(65536, 1);";
+	start(SClientLimits()
+			  .set(EL_SCRIPT_RUN_MS, runMs)
+			  .set(EL_SCRIPT_FRAME_MS, FRAME_MS)
+			  .set(EL_SCRIPT_LINES_BETWEEN_LOOKS, irr::u64(1) << 62));
+	ASSERT_GT(limitOf(EL_STRING_UNITS), 1u << 18);
+	ASSERT_LT(limitOf(EL_SCRIPT_BYTES_BETWEEN_LOOKS), 1u << 18);
+	struct Case
+	{
+		const char* name;
+		std::string before; // once, before the loop
+		const char* call;   // the copy, in a loop of `i`
+	} cases[] = {
+		{"a string joined", text, "string t = s + s;"},
+		{"a string doubled in place", text, "string t = s; t += t;"},
+		{"a string copied", text, "string t = s;"},
+		{"a string assigned into room it has", text + " string t = s;", "t = s;"},
+		{"a string appended to one with room", text + " string t; t.reserve(s.size() * 2);", "t = ''; t += s;"},
+		{"a part of a string", text, "string t = s.subString(1, 200000);"},
+		{"a string searched", text, "int f = s.find('y');"},
+		{"a string searched for a character", text, "int f = s.findLast(121);"},
+		{"a string's size", text, "uint n = s.size();"},
+		{"strings compared", text + " string t = s;", "bool e = s == t;"},
+		{"strings ordered", text + " string t = s;", "bool e = s < t;"},
+		{"a string's characters replaced", text, "s.replace(120, 120);"},
+		{"an array copied", ints, "array<int> b = a;"},
+		{"an array assigned into room it has", ints + " array<int> b(65536);", "b = a;"},
+		{"an array of strings copied", "array<string> a(8192, 'abc');", "array<string> b = a;"},
+		{"an array searched", ints, "int f = a.find(2);"},
+		{"arrays compared", ints + " array<int> b = a;", "bool e = a == b;"},
+		{"an array reversed", ints, "a.reverse();"},
+		{"an array sorted", ints, "a.sortAsc();"},
+		{"an element inserted at the front", ints, "a.insertAt(0, 1); a.removeLast();"},
+	};
+	asIScriptEngine* scripts = engine().getScriptManager()->getEngine();
+	ASSERT_GE(scripts->RegisterGlobalFunction("bool spent()", asFUNCTION(runTimeSpent), asCALL_CDECL), 0);
+	engine().setGameRunning(true);
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		log.lines.clear();
+		const std::string code = std::string("int calls = 0;\nint after = 0;\n") + UPDATE + " {\n  " + c.before +
+			"\n  for (uint i = 0; i < " + std::to_string(mostCalls) + "; ++i) { if (spent()) after++; " + c.call +
+			" calls++; }\n}\n";
+		script::CScriptModule* client = engine().getClientModule();
+		client->load(code.c_str(), "main");
+		frame();
+		const std::vector<std::string> lines = scriptLines();
+		ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(log.lines);
+		EXPECT_NE(lines[0].find("out of time after " + std::to_string(runMs) + " ms"), std::string::npos) << lines[0];
+		EXPECT_GT(global(client, "calls"), 0);
+		EXPECT_LT(global(client, "calls"), static_cast<int>(mostCalls));
+		EXPECT_LE(global(client, "after"), 1) << "copies made after the time ran out";
+		// The next frame plays: the run begins anew.
+		const int callsBefore = global(client, "calls");
+		frame();
+		EXPECT_GT(global(client, "calls"), callsBefore);
+	}
+}
+
 } // namespace
 
 namespace {

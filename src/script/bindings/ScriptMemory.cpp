@@ -54,6 +54,9 @@ void* countedAllocate(size_t bytes)
 		const size_t held = platform::heapBlockBytes(block);
 		engineBytes.fetch_add(static_cast<std::int64_t>(held), std::memory_order_relaxed);
 		detail::allocatedBytes.fetch_add(held, std::memory_order_relaxed);
+		// A copy of an array of objects, or of a script object, allocates
+		// here element by element.
+		witnessAllocation(held);
 	}
 	return block;
 }

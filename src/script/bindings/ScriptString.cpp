@@ -6,6 +6,7 @@
 #include "script/bindings/ScriptStringConcat.h"
 #include "script/bindings/ScriptStringLimit.h"
 #include "script/bindings/ValueTypeRows.h"
+#include "script/bindings/ScriptWork.h"
 
 #include <angelscript.h>
 
@@ -92,10 +93,93 @@ void destructString(void* memory)
 	static_cast<ustring16*>(memory)->~ustring16();
 }
 
+// Members that read a whole string without allocating are charged to the
+// script's time by what they read; those that allocate are charged by the
+// allocation (script/ScriptBudget.cpp). A string's size counts its
+// characters, which is a read of the whole string too.
+void chargeRead(const ustring16& text)
+{
+	chargeScriptScan(irr::u64(text.size_raw()) * sizeof(irr::core::uchar16_t));
+}
+
+void chargeRead(const ustring16& text, const ustring16& other)
+{
+	chargeScriptScan((irr::u64(text.size_raw()) + other.size_raw()) * sizeof(irr::core::uchar16_t));
+}
+
+u32 sizeOf(const ustring16& self)
+{
+	chargeRead(self);
+	return self.size();
+}
+
+bool equalsFirst(const ustring16& self, const ustring16& other, u32 n)
+{
+	chargeRead(self, other);
+	return self.equalsn(other, n);
+}
+
+s32 findFirstOf(const ustring16& self, uchar32_t c)
+{
+	chargeRead(self);
+	return self.findFirst(c);
+}
+
+s32 findNextOf(const ustring16& self, uchar32_t c, u32 start)
+{
+	chargeRead(self);
+	return self.findNext(c, start);
+}
+
+s32 findLastBefore(const ustring16& self, uchar32_t c, s32 start)
+{
+	chargeRead(self);
+	return self.findLast(c, start);
+}
+
+s32 findString(const ustring16& self, const ustring16& what, u32 start)
+{
+	chargeRead(self, what);
+	return self.find(what, start);
+}
+
+ustring16 subStringOf(const ustring16& self, u32 begin, u32 length)
+{
+	if (scriptTimeSpent())
+		return ustring16();
+	chargeRead(self);
+	return self.subString(begin, length);
+}
+
+ustring16& eraseAt(ustring16& self, u32 index)
+{
+	chargeRead(self);
+	return self.erase(index);
+}
+
+ustring16& insertCharacter(ustring16& self, uchar32_t c, u32 pos)
+{
+	chargeRead(self);
+	return self.insert(c, pos);
+}
+
+bool equalsCharged(const ustring16& self, const ustring16& other)
+{
+	chargeRead(self, other);
+	return equalsString(self, other);
+}
+
+int compareCharged(const ustring16& self, const ustring16& other)
+{
+	chargeRead(self, other);
+	return compareOrder<ustring16>(self, other);
+}
+
 // The members whose declarations leave out a trailing parameter get the
 // member's own default here; a direct binding would pass garbage for it.
 s32 findLastFromEnd(const ustring16& self, uchar32_t c)
 {
+	chargeRead(self);
 	return self.findLast(c);
 }
 
@@ -108,6 +192,8 @@ ustring16& trimInPlace(ustring16& self)
 // module's shared constant, so the const form trims a copy.
 ustring16 trimmedCopy(const ustring16& self)
 {
+	if (scriptTimeSpent())
+		return ustring16();
 	ustring16 copy(self);
 	copy.trim();
 	return copy;
@@ -118,12 +204,19 @@ ustring16 trimmedCopy(const ustring16& self)
 void constructCopy(const ustring16& other, void* memory)
 {
 	ustring16* text = new (memory) ustring16();
-	if (mayGrowString(*text, other.size_raw()))
+	// Past the script's time the copy stays empty too: the run ends at its
+	// next line.
+	if (!scriptTimeSpent() && mayGrowString(*text, other.size_raw()))
 		*text = other;
 }
 
+// Copies into a buffer large enough allocate nothing: they are charged by
+// what they copy, and skipped once the script's time is spent.
 ustring16& assignString(ustring16& self, const ustring16& other)
 {
+	chargeRead(other);
+	if (scriptTimeSpent())
+		return self;
 	if (&self != &other && other.size_raw() > self.size_raw() &&
 		!mayGrowString(ustring16(), other.size_raw() - self.size_raw()))
 		return self;
@@ -133,21 +226,33 @@ ustring16& assignString(ustring16& self, const ustring16& other)
 // The members that take a whole string grow by up to its length.
 ustring16& addAssignString(ustring16& self, const ustring16& other)
 {
+	chargeRead(other);
+	if (scriptTimeSpent())
+		return self;
 	return mayGrowString(self, other.size_raw()) ? self += other : self;
 }
 
 ustring16& appendString(ustring16& self, const ustring16& other)
 {
+	chargeRead(other);
+	if (scriptTimeSpent())
+		return self;
 	return mayGrowString(self, other.size_raw()) ? self.append(other) : self;
 }
 
 ustring16& appendStringPart(ustring16& self, const ustring16& other, u32 length)
 {
+	chargeRead(other);
+	if (scriptTimeSpent())
+		return self;
 	return mayGrowString(self, other.size_raw()) ? self.append(other, length) : self;
 }
 
 ustring16& insertString(ustring16& self, const ustring16& other, u32 pos)
 {
+	chargeRead(self, other);
+	if (scriptTimeSpent())
+		return self;
 	return mayGrowString(self, other.size_raw()) ? self.insert(other, pos) : self;
 }
 
@@ -183,22 +288,22 @@ const SMethodRow Methods[] = {
 	{"string& opAddAssign(uint16)", asMETHODPR(ustring16, operator+=, (unsigned short), ustring16&), THIS},
 	{"string& opAddAssign(uint)", asMETHODPR(ustring16, operator+=, (uchar32_t), ustring16&), THIS},
 	{"string& opAddAssign(double)", asMETHODPR(ustring16, operator+=, (double), ustring16&), THIS},
-	{"bool opEquals(const string &in) const", asFUNCTION(equalsString), OBJFIRST},
+	{"bool opEquals(const string &in) const", asFUNCTION(equalsCharged), OBJFIRST},
 	// A full three-way order by code units, so that <, <=, > and >= work.
-	{"int opCmp(const string &in) const", asFUNCTION(compareOrder<ustring16>), OBJFIRST},
-	{"uint size() const", asMETHOD(ustring16, size), THIS},
+	{"int opCmp(const string &in) const", asFUNCTION(compareCharged), OBJFIRST},
+	{"uint size() const", asFUNCTION(sizeOf), OBJFIRST},
 	{"bool empty() const", asMETHOD(ustring16, empty), THIS},
-	{"bool equalsn(const string &in, uint) const", asMETHOD(ustring16, equalsn), THIS},
+	{"bool equalsn(const string &in, uint) const", asFUNCTION(equalsFirst), OBJFIRST},
 	{"string& append(uint)", asMETHODPR(ustring16, append, (uchar32_t), ustring16&), THIS},
 	{"string& append(const string &in)", asFUNCTION(appendString), OBJFIRST},
 	{"string& append(const string &in, uint)", asFUNCTION(appendStringPart), OBJFIRST},
 	{"void reserve(uint)", asMETHOD(ustring16, reserve), THIS},
-	{"int findFirst(uint) const", asMETHOD(ustring16, findFirst), THIS},
-	{"int findNext(uint, u32) const", asMETHOD(ustring16, findNext), THIS},
+	{"int findFirst(uint) const", asFUNCTION(findFirstOf), OBJFIRST},
+	{"int findNext(uint, u32) const", asFUNCTION(findNextOf), OBJFIRST},
 	{"int findLast(uint) const", asFUNCTION(findLastFromEnd), OBJFIRST},
-	{"int findLast(uint, int) const", asMETHOD(ustring16, findLast), THIS},
-	{"int find(const string &in str, u32 start = 0) const", asMETHOD(ustring16, find), THIS},
-	{"string subString(uint begin, uint length) const", asMETHOD(ustring16, subString), THIS},
+	{"int findLast(uint, int) const", asFUNCTION(findLastBefore), OBJFIRST},
+	{"int find(const string &in str, u32 start = 0) const", asFUNCTION(findString), OBJFIRST},
+	{"string subString(uint begin, uint length) const", asFUNCTION(subStringOf), OBJFIRST},
 	{"string& replace(uint toReplace, uint replaceWith)",
 		asMETHODPR(ustring16, replace, (uchar32_t, uchar32_t), ustring16&), THIS},
 	{"string& replace(const string &in toReplace, const string &in replaceWith)", asFUNCTION(replaceString), OBJFIRST},
@@ -208,10 +313,10 @@ const SMethodRow Methods[] = {
 	{"string& trim()", asFUNCTION(trimInPlace), OBJFIRST},
 	{"string trim() const", asFUNCTION(trimmedCopy), OBJFIRST},
 	{"string& trim(const string &in)", asMETHOD(ustring16, trim), THIS},
-	{"string& erase(u32)", asMETHOD(ustring16, erase), THIS},
+	{"string& erase(u32)", asFUNCTION(eraseAt), OBJFIRST},
 	{"string& validate()", asMETHOD(ustring16, validate), THIS},
 	{"uint lastChar() const", asMETHOD(ustring16, lastChar), THIS},
-	{"string& insert(uint c, u32 pos)", asMETHODPR(ustring16, insert, (uchar32_t, u32), ustring16&), THIS},
+	{"string& insert(uint c, u32 pos)", asFUNCTION(insertCharacter), OBJFIRST},
 	{"string& insert(const string &in c, u32 pos)", asFUNCTION(insertString), OBJFIRST},
 };
 

@@ -1,5 +1,6 @@
 #include "script/bindings/ScriptStringConcat.h"
 #include "script/bindings/ScriptStringLimit.h"
+#include "script/bindings/ScriptWork.h"
 
 namespace orv::script {
 
@@ -11,6 +12,8 @@ namespace {
 // minimum of every width in full and any double without overflowing.
 template <class Number> ustring16 withNumber(const ustring16& self, Number number)
 {
+	if (scriptTimeSpent())
+		return ustring16();
 	ustring16 result(self);
 	result += number;
 	return result;
@@ -18,8 +21,12 @@ template <class Number> ustring16 withNumber(const ustring16& self, Number numbe
 
 } // namespace
 
+// Past the running script's time the join is skipped: the run ends at its
+// next line (ScriptWork.h).
 ustring16 addString(const ustring16& self, const ustring16& other)
 {
+	if (scriptTimeSpent())
+		return ustring16();
 	return mayGrowString(self, other.size_raw()) ? self + other : ustring16();
 }
 
