@@ -10,6 +10,8 @@
 # zip64lie: a sparse zip64 whose end records claim ENTRIES entries in a
 # directory of zeros (a few KiB of disk); endsincomment: a zip of ENTRIES
 # empty files whose 64 KiB comment is filled with copies of its end record.
+
+#   make_package_shapes.py OUT files COUNT    (small files that are no package)
 import os
 import struct
 import sys
@@ -84,6 +86,17 @@ def main():
             f.seek(-2, os.SEEK_END)
             f.write(struct.pack("<H", len(comment)) + comment)
         linked(first, folder, "e%05d.zip", count)
+
+    elif shape == "files":
+        # A file has at most some 65,000 links: a new one every 60,000.
+        for i in range(count):
+            path = os.path.join(folder, "n%06d.txt" % i)
+            if i % 60000 == 0:
+                with open(path, "w") as f:
+                    f.write("not a package\n")
+                first = path
+            else:
+                os.link(first, path)
     else:
         sys.exit("unknown shape " + shape)
 

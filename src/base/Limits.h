@@ -250,6 +250,7 @@ enum ELimit
 	EL_ZIP_ENTRY_BYTES,
 	EL_PACKAGE_SCRIPT_FILE_BYTES,
 	EL_PACKAGES,
+	EL_PACKAGE_FOLDER_ENTRIES,
 	EL_PACKAGE_DESCRIPTION_BYTES,
 	EL_PACKAGE_LIST_BYTES,
 	EL_LOGIN_TEXT_CHARACTERS,
@@ -990,6 +991,14 @@ constexpr LimitLedger makeLimitLedger()
 		"Every package is opened and its description read before the first frame: about 200 microseconds a "
 		"small package in the Release build on a busy machine (20,000 folder packages took 1.4 s), so the "
 		"whole list costs about 0.2 s and some MiB; a list box of this many is more than any player scrolls."};
+	r[EL_PACKAGE_FOLDER_ENTRIES] = {"Entries of the package folder read for the package list", 4096, ELU_COUNT,
+		ELP_AUTHORS,
+		"the entries after it, in the order the system reads the folder, are not read; those read are listed in "
+		"the folder's order",
+		"The folder was read and sorted whole before the package count could stop the list, and every entry is "
+		"opened to be known, package or not: 500,000 small files took 15.3 s and 166 MiB before the first frame "
+		"(Release build, busy machine), 30 microseconds an entry. Four times the packages listed, about 0.1 s, "
+		"leave room for other files beside them."};
 	r[EL_PACKAGE_DESCRIPTION_BYTES] = {"Description file of a package (`package.xml`)", 8 * MiB, ELU_BYTES, ELP_AUTHORS,
 		"the package is not listed",
 		"Each package's description is read and parsed before the first frame, 10 to 20 ms a MiB (four of "
@@ -1000,7 +1009,7 @@ constexpr LimitLedger makeLimitLedger()
 		"each package's description file, each archive's list of entries at four bytes for each byte of "
 		"their names and 256 for each entry, and what was read of a refused zip archive's end records and "
 		"directory; the package that would pass it and those after it are not listed",
-		"The list keeps every archive open for Play, and an archive's list holds each name twice, sorted, "
+		"The list keeps every archive's list for Play, and an archive's list holds each name twice, sorted, "
 		"beside libzip's own: about 3.5 bytes for a byte of a name (60 zips of 16384 entries of 1 KiB names "
 		"took 3.4 GB). This holds one zip at its bounds or three descriptions at theirs, parsed in about half "
 		"a second, within some tens of MiB of the client's memory."};
@@ -1376,6 +1385,7 @@ static_assert(limitOf(EL_SCRIPT_SOURCE_BYTES) < limitOf(EL_FRAME_BYTES) &&
 		limitOf(EL_SERVER_TEXT_BYTES) < limitOf(EL_FRAME_BYTES),
 	"a piece of code and a text value fit a frame");
 static_assert(limitOf(EL_SERVER_ERROR_BOXES) >= 1, "a new error box has a place");
+static_assert(limitOf(EL_PACKAGE_FOLDER_ENTRIES) >= limitOf(EL_PACKAGES), "a folder of only packages lists them all");
 // The frame's work is one budget; each kind's row is its share of it. No
 // unit starts once it is spent, so a frame is that budget, the one unit that
 // crossed it, and what every frame draws and steps (a budget's worth).

@@ -8,6 +8,7 @@
 #include "frontend/CClassDefinitionReader.h"
 #include "frontend/IFrontendHost.h"
 #include "frontend/LoginScreen.h"
+#include "frontend/PackageArchive.h"
 #include "frontend/PackageList.h"
 #include "frontend/TextFile.h"
 #include "frontend/Translated.h"
@@ -108,6 +109,8 @@ void CLoginEventReceiver::showPackage()
 	dropLogo();
 	irr::io::IReadFile* file = package->Archive ? package->Archive->createAndOpenFile(package->Info.LogoFile.toUTF8_s())
 												: nullptr;
+	// Only the played package keeps its file open.
+	closeArchiveFile(package->Archive);
 	if (!file)
 		return;
 	// A package's picture is checked like every other before a loader sees it.

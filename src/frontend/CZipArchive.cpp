@@ -104,12 +104,13 @@ CZipArchive* CZipArchive::open(irr::io::IFileSystem* fileSystem, const irr::io::
 		files->addItem(name, 0, static_cast<irr::u32>(entry.size), false, static_cast<irr::u32>(i));
 	}
 	files->sort();
-	return new CZipArchive(archive, files, printable(fileSystem->getFileBasename(path).c_str()));
+	return new CZipArchive(archive, files, path, printable(fileSystem->getFileBasename(path).c_str()));
 }
 
-CZipArchive::CZipArchive(zip* archive, irr::io::IFileList* files, std::string packageName)
+CZipArchive::CZipArchive(zip* archive, irr::io::IFileList* files, const irr::io::path& path, std::string packageName)
 	: Archive(archive)
 	, Files(files)
+	, Path(path)
 	, PackageName(std::move(packageName))
 	, Damaged(static_cast<size_t>(zip_get_num_entries(archive, 0)), false)
 {
@@ -118,7 +119,37 @@ CZipArchive::CZipArchive(zip* archive, irr::io::IFileList* files, std::string pa
 CZipArchive::~CZipArchive()
 {
 	Files->drop();
-	zip_discard(Archive);
+	if (Archive)
+		zip_discard(Archive);
+}
+
+void CZipArchive::closeFile()
+{
+	if (Archive)
+		zip_discard(Archive);
+	Archive = nullptr;
+}
+
+bool CZipArchive::openFile()
+{
+	if (Archive || Gone)
+		return !Gone;
+	int error = 0;
+	Archive = zip_open(Path.c_str(), ZIP_RDONLY, &error);
+	// The bounds were checked on the entries listed: the same sizes hold them.
+	bool same = Archive && zip_get_num_entries(Archive, 0) == static_cast<zip_int64_t>(Damaged.size());
+	for (irr::u32 i = 0; same && i < Files->getFileCount(); ++i)
+	{
+		zip_stat_t entry;
+		same = zip_stat_index(Archive, Files->getID(i), ZIP_FL_ENC_RAW, &entry) == 0 &&
+			entry.size == Files->getFileSize(i);
+	}
+	if (same)
+		return true;
+	closeFile();
+	Gone = true;
+	reportRefusal("core", "Package " + PackageName + " is not read: its file went or changed since it was listed.");
+	return false;
 }
 
 irr::io::IReadFile* CZipArchive::createAndOpenFile(const irr::io::path& filename)
@@ -132,7 +163,7 @@ irr::io::IReadFile* CZipArchive::createAndOpenFile(irr::u32 index)
 	if (index >= Files->getFileCount() || Files->isDirectory(index))
 		return nullptr;
 	const irr::u32 entry = Files->getID(index);
-	if (Damaged[entry])
+	if (Damaged[entry] || !openFile())
 		return nullptr;
 	const irr::u32 size = Files->getFileSize(index);
 	char* bytes = new char[size];

@@ -43,15 +43,27 @@ public:
 	//! and for an entry found damaged, which is reported once with its name.
 	irr::io::IReadFile* createAndOpenFile(irr::u32 index) override;
 	const irr::io::IFileList* getFileList() const override { return Files; }
+	//! Closes the archive's file until an entry is read again: the package
+	//! list holds every zip it lists, and a file open for each would pass the
+	//! 1024 a process may open by default. The file opened again must hold
+	//! the entries listed, of the sizes listed, or no entry is read.
+	void closeFile();
 	irr::io::E_FILE_ARCHIVE_TYPE getType() const override { return irr::io::EFAT_ZIP; }
 
 private:
-	CZipArchive(zip* archive, irr::io::IFileList* files, std::string packageName);
+	CZipArchive(zip* archive, irr::io::IFileList* files, const irr::io::path& path, std::string packageName);
+	//! Opens the file again after closeFile; false, said once, when it went
+	//! or no longer holds what was listed.
+	bool openFile();
 	//! The entry's bytes, or false with a reason when they fail a check.
 	bool unpack(irr::u64 entry, irr::u32 size, char* bytes, const char*& refusal);
 
+	//! Null while the file is closed.
 	zip* Archive;
 	irr::io::IFileList* Files;
+	irr::io::path Path;
+	//! The file went or changed since it was listed.
+	bool Gone = false;
 	//! The archive's file name, as the log names it.
 	std::string PackageName;
 	//! Entries already found damaged, by libzip index: refused at once again.

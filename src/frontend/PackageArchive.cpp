@@ -61,6 +61,13 @@ irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, cons
 	return CZipArchive::open(fileSystem, absolute, limits, refusal, listRoom, readBytes);
 }
 
+void closeArchiveFile(irr::io::IFileArchive* archive)
+{
+	// The package folder's archives are the client's own: a zip is a CZipArchive.
+	if (archive && archive->getType() == irr::io::EFAT_ZIP)
+		static_cast<CZipArchive*>(archive)->closeFile();
+}
+
 irr::u64 archiveListBytes(const irr::io::IFileArchive* archive)
 {
 	const irr::io::IFileList* files = archive->getFileList();

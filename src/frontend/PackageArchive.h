@@ -32,6 +32,10 @@ bool isZipPackageFile(const irr::io::path& name, const irr::u8* start, irr::u32 
 irr::io::IFileArchive* openPackageArchive(irr::io::IFileSystem* fileSystem, const irr::io::path& name, bool isFolder,
 	const SClientLimits& limits, const char*& refusal, irr::u64 listRoom = ~irr::u64(0), irr::u64* readBytes = nullptr);
 
+//! Lets a zip package's archive close its file until an entry is read again
+//! (CZipArchive::closeFile); nothing for a folder.
+void closeArchiveFile(irr::io::IFileArchive* archive);
+
 //! What the package list counts for the archive's list (listedArchiveBytes).
 irr::u64 archiveListBytes(const irr::io::IFileArchive* archive);
 

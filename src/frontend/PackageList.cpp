@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include <IFileArchive.h>
 #include <IFileList.h>
@@ -16,6 +17,7 @@
 #include "frontend/CPackageReader.h"
 #include "frontend/CZipArchive.h"
 #include "frontend/PackageArchive.h"
+#include "platform/FolderListing.h"
 #include "text/ShownText.h"
 
 namespace orv {
@@ -122,7 +124,32 @@ EListing readEntry(irr::IrrlichtDevice* device, const irr::io::path& name, bool 
 		entry.Info = CPackageReader(device, limits).read(description);
 		description->drop();
 	}
+	// Every listed zip is held for Play: an open file each would pass the
+	// 1024 a process may open by default.
+	closeArchiveFile(archive);
 	return ELS_LISTED;
+}
+
+// The package folder's entries in the folder's order (folders first, then
+// files, each by name, as the file system lists a folder), of at most
+// EL_PACKAGE_FOLDER_ENTRIES read: a folder of hundreds of thousands is not
+// read and sorted whole before the package count stops the list.
+irr::io::IFileList* listPackageFolder(
+	irr::io::IFileSystem* fileSystem, const irr::io::path& folder, const SClientLimits& limits)
+{
+	bool more = false;
+	const std::vector<platform::SFolderEntry> entries = platform::readFolderEntries(
+		folder.c_str(), limits.size(EL_PACKAGE_FOLDER_ENTRIES), more);
+	if (more)
+		reportRefusalOnce("core", "core: package folder entries",
+			"Package folder entries past the first " + std::to_string(entries.size()) +
+				" read are not listed: the list reads at most " + std::to_string(limits[EL_PACKAGE_FOLDER_ENTRIES]) +
+				" entries of the folder.");
+	irr::io::IFileList* files = fileSystem->createEmptyFileList(folder, false, false);
+	for (const platform::SFolderEntry& entry : entries)
+		files->addItem(folder + "/" + entry.Name.c_str(), 0, 0, entry.IsFolder);
+	files->sort();
+	return files;
 }
 
 } // namespace
@@ -160,11 +187,12 @@ void loadPackageList(irr::IrrlichtDevice* device, irr::gui::IGUIListBox* listBox
 	// Failing that, the listing would be of the folder we are in.
 	if (!fileSystem->changeWorkingDirectoryTo(getPackageFolder(programDirectory)))
 		return;
+	const irr::io::path folder = fileSystem->getWorkingDirectory();
 
 	// An item shows what of the name its row holds; the list finds a package by its place.
 	irr::gui::IGUIFont* font = listBox ? getElementFont(device->getGUIEnvironment(), listBox) : nullptr;
 	const irr::s32 itemWidth = listBox ? listBox->getRelativePosition().getWidth() : 0;
-	if (irr::io::IFileList* files = fileSystem->createFileList())
+	if (irr::io::IFileList* files = listPackageFolder(fileSystem, folder, limits))
 	{
 		CBound listed(limits[EL_PACKAGE_LIST_BYTES], "core", "core: package list");
 		// Entries refused count too: each was opened to be known.

@@ -1,7 +1,8 @@
 #pragma once
 // The content packages: every folder or archive in the folder "package" below
 // the program directory, each described by its own "package.xml". The list
-// keeps each package's archive, unmounted, so Play can mount it for good.
+// keeps each package's archive, unmounted, so Play can mount it for good; a
+// zip's file is closed until an entry of it is read.
 
 #include <list>
 

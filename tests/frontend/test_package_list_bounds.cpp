@@ -4,6 +4,8 @@
 // package folder just within or just past it; what is past is left off the
 // list with one line for its kind, and a listed package still plays.
 
+#include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -152,6 +154,130 @@ TEST_F(PackageListBoundsTest, PackagesPastABoundAreNotListedAndTheOthersPlay)
 		click(screen().PlayButton);
 		EXPECT_TRUE(engine().isGameRunning());
 		EXPECT_TRUE(device()->getFileSystem()->existFile("package.xml"));
+	}
+}
+
+// Which entries are read past the folder's bound is the system's order, not
+// the list's: the cases count what is listed, which is in the list's order
+// and plays.
+TEST_F(PackageListBoundsTest, EntriesOfTheFolderPastItsBoundAreNotRead)
+{
+	struct Case
+	{
+		const char* name;
+		irr::u64 bound;
+		int packages; // zips and folders in turn
+		int otherFiles;
+		size_t fewest; // listed
+		size_t most;
+		size_t lines;
+	} cases[] = {
+		{"at it, packages only", 4, 4, 0, 4, 4, 0},
+		{"at it, with other files", 6, 4, 2, 4, 4, 0},
+		{"past it, packages only", 3, 4, 0, 3, 3, 1},
+		{"past it, with other files", 2, 2, 2, 0, 2, 1},
+	};
+	// Folder packages have the odd letters.
+	const auto isFolder = [](const std::string& name) { return (name[0] - 'a') % 2 == 1; };
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		test::SandboxFiles files = test::loginScreenFiles();
+		for (auto it = files.begin(); it != files.end();)
+			it = it->first.rfind("package/", 0) == 0 ? files.erase(it) : std::next(it);
+		for (int i = 0; i < c.packages; ++i)
+		{
+			const std::string name(1, static_cast<char>('a' + i));
+			files.insert(isFolder(name) ? folderPackage(name) : zipPackage(name, 1));
+		}
+		for (int i = 0; i < c.otherFiles; ++i)
+			files["package/note" + std::to_string(i) + ".txt"] = "not a package";
+		logger.lines.clear();
+		forgetRefusals();
+		sandbox.reset();
+		sandbox.reset(new test::CEngineSandbox(files, {}, SClientLimits().set(EL_PACKAGE_FOLDER_ENTRIES, c.bound)));
+		ASSERT_TRUE(sandbox->started());
+
+		const std::vector<std::string> listed = items();
+		EXPECT_GE(listed.size(), c.fewest);
+		EXPECT_LE(listed.size(), c.most);
+		// Folders first, then files, each by name.
+		std::vector<std::string> ordered = listed;
+		std::sort(ordered.begin(), ordered.end(), [&](const std::string& a, const std::string& b) {
+			return isFolder(a) != isFolder(b) ? isFolder(a) : a < b;
+		});
+		EXPECT_EQ(listed, ordered);
+		EXPECT_EQ(unlistedLines(), c.lines);
+		if (listed.empty())
+			continue;
+		select(screen().PackageList, static_cast<irr::s32>(listed.size()) - 1);
+		click(screen().PlayButton);
+		EXPECT_TRUE(engine().isGameRunning());
+	}
+}
+
+// Files of the process open on a zip archive now.
+int openZipFiles()
+{
+	int count = 0;
+	for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+	{
+		std::error_code error;
+		const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+		count += !error && target.size() > 4 && target.compare(target.size() - 4, 4, ".zip") == 0;
+	}
+	return count;
+}
+
+// The list holds every zip it lists, each with its file closed: a thousand
+// open files would pass what a process may open by default. The played
+// package's file is opened again, and one that changed since it was listed
+// is not read.
+TEST_F(PackageListBoundsTest, ListedZipsHoldNoFileOpenAndThePlayedOneIsReadAgain)
+{
+	const int zips = 64;
+	struct Case
+	{
+		const char* name;
+		bool changedBeforePlay;
+		int openAfterPlay;
+		bool descriptionFound;
+		size_t changedLines;
+	} cases[] = {
+		{"as listed", false, 1, true, 0},
+		{"changed since it was listed", true, 0, false, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		test::SandboxFiles files = test::loginScreenFiles();
+		for (auto it = files.begin(); it != files.end();)
+			it = it->first.rfind("package/", 0) == 0 ? files.erase(it) : std::next(it);
+		for (int i = 0; i < zips; ++i)
+			files.insert(zipPackage("z" + std::to_string(100 + i), 1));
+		logger.lines.clear();
+		forgetRefusals();
+		sandbox.reset();
+		sandbox.reset(new test::CEngineSandbox(files));
+		ASSERT_TRUE(sandbox->started());
+		ASSERT_EQ(items().size(), static_cast<size_t>(zips));
+		EXPECT_EQ(openZipFiles(), 0);
+
+		if (c.changedBeforePlay)
+			sandbox->folder().write(zipPackage("z100", 3).first, zipPackage("z100", 3).second);
+		select(screen().PackageList, 0);
+		EXPECT_EQ(openZipFiles(), 0) << "the logo's read closes the file again";
+		click(screen().PlayButton);
+		EXPECT_TRUE(engine().isGameRunning());
+		irr::io::IReadFile* description = device()->getFileSystem()->createAndOpenFile("package.xml");
+		EXPECT_EQ(description != nullptr, c.descriptionFound);
+		if (description)
+			description->drop();
+		EXPECT_EQ(openZipFiles(), c.openAfterPlay);
+		size_t changed = 0;
+		for (const test::SLoggedLine& line : logger.lines)
+			changed += line.hint.find("went or changed since it was listed") != std::string::npos;
+		EXPECT_EQ(changed, c.changedLines);
 	}
 }
 
