@@ -104,13 +104,15 @@ CZipArchive* CZipArchive::open(irr::io::IFileSystem* fileSystem, const irr::io::
 		files->addItem(name, 0, static_cast<irr::u32>(entry.size), false, static_cast<irr::u32>(i));
 	}
 	files->sort();
-	return new CZipArchive(archive, files, path, printable(fileSystem->getFileBasename(path).c_str()));
+	return new CZipArchive(archive, files, path, limits, printable(fileSystem->getFileBasename(path).c_str()));
 }
 
-CZipArchive::CZipArchive(zip* archive, irr::io::IFileList* files, const irr::io::path& path, std::string packageName)
+CZipArchive::CZipArchive(zip* archive, irr::io::IFileList* files, const irr::io::path& path,
+	const SClientLimits& limits, std::string packageName)
 	: Archive(archive)
 	, Files(files)
 	, Path(path)
+	, Limits(limits)
 	, PackageName(std::move(packageName))
 	, Damaged(static_cast<size_t>(zip_get_num_entries(archive, 0)), false)
 {
@@ -134,8 +136,15 @@ bool CZipArchive::openFile()
 {
 	if (Archive || Gone)
 		return !Gone;
+	// A file put in its place is held to the bounds before libzip reads it.
+	irr::io::IReadFile* file = irr::io::createReadFile(Path);
+	const char* refusal = nullptr;
+	irr::u64 structureBytes = 0;
+	const bool claimsHold = file && checkZipEndRecords(file, Limits, refusal, structureBytes);
+	if (file)
+		file->drop();
 	int error = 0;
-	Archive = zip_open(Path.c_str(), ZIP_RDONLY, &error);
+	Archive = claimsHold ? zip_open(Path.c_str(), ZIP_RDONLY, &error) : nullptr;
 	// The bounds were checked on the entries listed: the same sizes hold them.
 	bool same = Archive && zip_get_num_entries(Archive, 0) == static_cast<zip_int64_t>(Damaged.size());
 	for (irr::u32 i = 0; same && i < Files->getFileCount(); ++i)

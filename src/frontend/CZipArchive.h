@@ -51,7 +51,8 @@ public:
 	irr::io::E_FILE_ARCHIVE_TYPE getType() const override { return irr::io::EFAT_ZIP; }
 
 private:
-	CZipArchive(zip* archive, irr::io::IFileList* files, const irr::io::path& path, std::string packageName);
+	CZipArchive(zip* archive, irr::io::IFileList* files, const irr::io::path& path, const SClientLimits& limits,
+		std::string packageName);
 	//! Opens the file again after closeFile; false, said once, when it went
 	//! or no longer holds what was listed.
 	bool openFile();
@@ -62,6 +63,8 @@ private:
 	zip* Archive;
 	irr::io::IFileList* Files;
 	irr::io::path Path;
+	//! Its end records are held to them again as the file is opened again.
+	SClientLimits Limits;
 	//! The file went or changed since it was listed.
 	bool Gone = false;
 	//! The archive's file name, as the log names it.
