@@ -1,6 +1,7 @@
 // The worst shape of the content totals together: a game whose level shows
-// eight 4096 x 4096 pictures at once (those the bound of all pictures takes
-// fill it to just under it; the rest are refused), whose scripts hold arrays just under the bound of
+// eight pictures of 4096 x 1536, the largest a picture may be, at once
+// (those the bound of all pictures takes fill it to just under it; the rest
+// are refused), whose scripts hold arrays just under the bound of
 // all scripts, whose world holds objects up to a share of its bound and
 // whose animation plays a sound file just under the bound of all sounds.
 // The engine draws on OpenGL in the display it is given, frame after frame,
@@ -38,7 +39,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const int PICTURE_EDGE = 4096;
+const int PICTURE_WIDTH = 4096;
+const int PICTURE_HEIGHT = 1536;
 const int PICTURES = 8;
 // Frames drawn after the last picture shows, so what follows a load counts too.
 const int FRAMES_AFTER = 30;
@@ -137,7 +139,7 @@ int main(int argc, char** argv)
 	fs::create_directories(folder);
 	std::ofstream(folder / "settings.ini") << "[Window]\ndriver = opengl\nwidth = 800\nheight = 600\n";
 	for (int i = 0; i < PICTURES; ++i)
-		writeSolidTga(folder / ("picture" + std::to_string(i) + ".tga"), PICTURE_EDGE, PICTURE_EDGE,
+		writeSolidTga(folder / ("picture" + std::to_string(i) + ".tga"), PICTURE_WIDTH, PICTURE_HEIGHT,
 			(unsigned char)(32 * i), 255, (unsigned char)(255 - 32 * i));
 	// The sound total less its blocks, less a little.
 	writeWav(folder / "noise.wav", irr::u32(limits[EL_SOUND_FILE_BYTES] - (1 << 20)));

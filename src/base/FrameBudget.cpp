@@ -9,9 +9,12 @@ void CFrameBudget::beginFrame()
 	for (irr::u32& units : Units)
 		units = 0;
 	// Received work always comes first and is bounded by its own share; the
-	// other three change places, so that none waits behind the others for
-	// more than two frames.
-	Head = Head == EFW_LEVEL_LOAD ? EFW_CREATED : Head == EFW_CREATED ? EFW_SCRIPTS : EFW_LEVEL_LOAD;
+	// other four change places, so that none waits behind the others for
+	// more than three frames.
+	static_assert(EFW_LEVEL_LOAD + 1 == EFW_CREATED && EFW_CREATED + 1 == EFW_SCRIPTS &&
+			EFW_SCRIPTS + 1 == EFW_PICTURES && EFW_PICTURES + 1 == EFW_COUNT,
+		"the kinds that take the head follow each other");
+	Head = Head == EFW_PICTURES ? EFW_LEVEL_LOAD : EFrameWork(Head + 1);
 }
 
 bool CFrameBudget::startUnit(EFrameWork kind)

@@ -1,9 +1,10 @@
 #pragma once
 // One budget for the work of a frame that can wait for a later one: level
-// loads, Created calls, the script runs of the frame and received work all
-// draw on the frame's work (EL_FRAME_WORK_MS), read on one clock. Each kind
-// asks before it starts a unit; once the budget is spent none starts, so a
-// frame is the budget and the one unit that crossed it. The kinds take the
+// loads, Created calls, the script runs of the frame, pictures' decoding and
+// uploading and received work all draw on the frame's work
+// (EL_FRAME_WORK_MS), read on one clock. Each kind asks before it starts a
+// unit; once the budget is spent none starts, so a frame is the budget and
+// the one unit that crossed it. The kinds take the
 // head of the frame in turns, so that each starts at least one unit every
 // few frames whatever the others have waiting.
 
@@ -24,6 +25,8 @@ enum EFrameWork
 	EFW_CREATED,
 	//! The frame's script runs (queued events and Update calls), as one span.
 	EFW_SCRIPTS,
+	//! A picture's decoding, or the upload of its decoded pixels, each a unit.
+	EFW_PICTURES,
 	EFW_COUNT
 };
 
@@ -47,8 +50,8 @@ public:
 	irr::u64 roomMs() const;
 	bool spent() const { return InFrame && roomMs() == 0; }
 
-	//! The kind of the three that wait in the engine's frame (loads, Created
-	//! calls, script runs) that goes first this frame.
+	//! The kind of the four that wait in the engine's frame (loads, Created
+	//! calls, script runs, pictures) that goes first this frame.
 	EFrameWork head() const { return Head; }
 	//! Units of the kind started in this frame (the last one, once it ended).
 	irr::u32 unitsOf(EFrameWork kind) const { return Units[kind]; }
@@ -59,7 +62,7 @@ private:
 	Clock ReadClock;
 	bool InFrame = false;
 	irr::u32 Start = 0;
-	EFrameWork Head = EFW_SCRIPTS;
+	EFrameWork Head = EFW_PICTURES;
 	irr::u32 Units[EFW_COUNT] = {};
 };
 

@@ -166,6 +166,7 @@ enum ELimit
 	EL_TILED_MAP_PIXELS_A_FRAME,
 	EL_TILED_MAP_PIXELS_KEPT,
 	EL_PICTURE_PIXELS_A_FRAME,
+	EL_PICTURE_STEP_MS_A_MEGAPIXEL,
 	EL_CONTENT_MISSES,
 	EL_CONTENT_NAME_CHARACTERS,
 
@@ -306,8 +307,8 @@ constexpr LimitLedger makeLimitLedger()
 		"console or a file of this size is read by nobody."};
 	r[EL_IMAGE_MEMORY_BYTES] = {"Pictures, as they are held", 320 * MiB, ELU_BYTES, ELP_TOTALS,
 		"the textures of every picture the game shows, tile maps' composed pictures and scripts' pictures "
-		"included, each at what it holds: 2.4 times four bytes a pixel of each texture piece (about 154 MiB "
-		"for a picture of 4096 x 4096); a picture or tile map that would not fit what is left is not decoded, "
+		"included, each at what it holds: 2.4 times four bytes a pixel of each texture piece (about 58 MiB "
+		"for a picture of 4096 x 1536); a picture or tile map that would not fit what is left is not decoded, "
 		"and gets no textures",
 		"All images' textures together, as resident memory: what the client's envelope leaves for them beside "
 		"the other totals, two of the largest pictures. Counted at four bytes a pixel, 512 MiB of pictures "
@@ -433,11 +434,13 @@ constexpr LimitLedger makeLimitLedger()
 		"computes an image's bytes in 32 bits: an oversized picture comes back without data and the first copy "
 		"into it runs over the heap. Both edges at most 2^14 keep a picture's bytes at four a pixel within "
 		"2^30, and the products of a tile map's edges far inside 64 bits."};
-	r[EL_IMAGE_BYTES] = {"Picture, at four bytes a pixel", 64 * MiB, ELU_BYTES, ELP_AUTHORS, "",
-		"A picture of 4096 x 4096, the largest texture many drivers take whole. Decoding and uploading it is "
-		"one frame's work that cannot be split: 340 ms for one of this size in the Release client on Mesa, "
-		"with its mipmap levels, and a picture of 8192 x 8192 would be a frame of 1.4 s; held, it costs "
-		"2.4 times its bytes (EL_PICTURE_RESIDENT_PERCENT)."};
+	r[EL_IMAGE_BYTES] = {"Picture, at four bytes a pixel", 24 * MiB, ELU_BYTES, ELP_AUTHORS, "",
+		"A picture of 4096 x 1536 (or 3072 x 2048). Decoding a picture and uploading it are each one unit of "
+		"a frame's work that cannot be split, and one unit may cross the frame's budget by no more than a "
+		"script run: decoding a PNG of 4096 x 4096 took 630-730 ms of processor time and uploading it to the "
+		"software driver 670-760 ms (Release, EL_PICTURE_STEP_MS_A_MEGAPIXEL); at half of it a step took up "
+		"to 547 ms, past a script run, and at three eighths it is about 440 ms at the dearest measured. Held, "
+		"a picture costs 2.4 times its bytes (EL_PICTURE_RESIDENT_PERCENT)."};
 	r[EL_PICTURE_FILE_BYTES] = {"Picture file", r[EL_IMAGE_BYTES].value + 1 * MiB, ELU_BYTES, ELP_NONE,
 		"the file is not read",
 		"A picture file is read whole; no picture the size guard allows needs more than its pixels and a "
@@ -942,17 +945,27 @@ constexpr LimitLedger makeLimitLedger()
 		r[EL_IMAGE_BYTES].value / 4, ELU_PIXELS, ELP_AUTHORS,
 		"a map changed while that budget lacks room for it is composed once the frames have earned it, from its "
 		"tiles as they then are",
-		"As many as the largest map holds (a picture's bound, 64 MiB at four bytes a pixel): a map within "
+		"As many as the largest map holds (a picture's bound, 24 MiB at four bytes a pixel): a map within "
 		"what the frames saved is composed at once, the rest wait in the order they changed, and a full budget "
 		"composes any map."};
-	r[EL_PICTURE_PIXELS_A_FRAME] = {"Pixels of pictures decoded and uploaded in one frame", 4 * MiB, ELU_PIXELS,
-		ELP_NONE,
-		"further pictures wait for later frames and draw nothing until then; a frame starts at least "
-		"one",
-		"A picture costs about 21 ms a million pixels to decode and upload with its mipmap levels (Release, "
-		"Mesa): a frame starts no further picture past those of a 2048 x 2048 one, about 85 ms, and the "
-		"largest picture started just below that makes a frame of about 430 ms. Eight pictures of 4096 x "
-		"4096 were one frame of 2.4 to 2.9 s."};
+	r[EL_PICTURE_PIXELS_A_FRAME] = {"Pixels of pictures decoded and uploaded in one frame's turn", 3 * MiB / 2,
+		ELU_PIXELS, ELP_NONE,
+		"further pictures wait for later frames and draw nothing until then; a turn at the head of the frame "
+		"starts at least one",
+		"Decoding a picture and uploading it are two steps, each a unit of the frame's budget "
+		"(base/FrameBudget.h), which ends the pictures' turn once it is spent. Within it, a turn starts no "
+		"picture past those of a 1254 x 1254 one, both steps about 220 ms at "
+		"EL_PICTURE_STEP_MS_A_MEGAPIXEL, so that pictures leave the frame's other work some of the budget. "
+		"Eight pictures of 4096 x 4096 made in one go were one frame of 2.4 to 2.9 s."};
+	r[EL_PICTURE_STEP_MS_A_MEGAPIXEL] = {"What a picture's dearer step costs a million (2^20) pixels", 74, ELU_MS,
+		ELP_NONE, "",
+		"Measured, not enforced (bench_picture_frame, Release, processor time on a machine others loaded): a "
+		"PNG of noise took 39-52 ms a million pixels to decode (630-730 ms for 4096 x 4096, 295-411 ms for "
+		"4096 x 2048, 306-313 ms for 4096 x 1536); the upload 110-220 ms for those on Mesa's OpenGL, and "
+		"42-74 ms a million pixels on the software driver, whose mipmap levels are its own work (436-547 ms for 4096 x 2048, 443 ms for 4096 x "
+		"1536), the more the more others loaded the machine (loads of 28-38 on 8 cores). The relations below "
+		"keep the largest picture's step a unit no dearer than a script run at this figure; one run at a load "
+		"of 36 uploaded 4096 x 1536 in 517 ms (86 a million pixels)."};
 	r[EL_CONTENT_MISSES] = {"Content names not found or not readable that are remembered, each of animations, "
 							"pictures and sounds",
 		4096, ELU_COUNT, ELP_AUTHORS, "past that a name not met before is not looked for",
@@ -1339,6 +1352,17 @@ static_assert(limitOf(EL_IMAGE_BYTES) * limitOf(EL_PICTURE_RESIDENT_PERCENT) / 1
 	"the largest picture, as it is held, fits all pictures' total");
 static_assert(limitOf(EL_PICTURE_FILE_BYTES) <= 0x7FFFFFFF,
 	"a picture file is read whole by one read of Irrlicht's, which answers in 31 bits");
+// Decoding a picture and uploading it are each a unit of the frame's budget,
+// and a unit is what a frame may cross the budget by: the largest picture's
+// step is no dearer than the script run the longest frame keeps room for.
+static_assert(
+	limitOf(EL_IMAGE_BYTES) / 4 * limitOf(EL_PICTURE_STEP_MS_A_MEGAPIXEL) / detail::MiB <= limitOf(EL_SCRIPT_RUN_MS),
+	"one step of the largest picture is a unit no dearer than a script run");
+// A turn stops once the pixels it made reach a frame's: those it makes
+// below that, each decoded and uploaded, fit the frame's work.
+static_assert(2 * limitOf(EL_PICTURE_PIXELS_A_FRAME) * limitOf(EL_PICTURE_STEP_MS_A_MEGAPIXEL) / detail::MiB <=
+		limitOf(EL_FRAME_WORK_MS),
+	"a turn's pictures fit the frame's work");
 
 // frontend
 static_assert(limitOf(EL_ZIP_ENTRY_BYTES) >= limitOf(EL_PICTURE_FILE_BYTES) &&

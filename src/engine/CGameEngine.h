@@ -228,8 +228,11 @@ public:
 	//! The cached image of that name, else a new static one.
 	CImage* findImage(const irr::core::ustring16& name) override;
 	CImage* findImageNow(const irr::core::ustring16& name) override;
-	//! The frame's turn of the pictures that wait for their textures, within
-	//! EL_PICTURE_PIXELS_A_FRAME; update() takes it once a frame.
+	CImage* getCachedImage(const irr::core::ustring16& name) override;
+	bool isPictureWaiting(const CImage* image) const override { return PictureUploads.isWaiting(image); }
+	//! The frame's turn of the pictures that wait for their textures: each
+	//! decoding and upload a unit of the frame's budget, within
+	//! EL_PICTURE_PIXELS_A_FRAME; update() takes it among the frame's work.
 	void uploadWaitingPictures();
 	//! The pictures that wait for their textures.
 	const CPictureUploads& getPictureUploads() const { return PictureUploads; }

@@ -159,9 +159,10 @@ void runScripts(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot& s
 	queue.clear();
 }
 
-// Loads and Created calls that earlier frames had no room for, and the
-// frame's script runs, each in the order asked for; the three take the head
-// of the frame in turns, so that none starves behind the others.
+// Loads and Created calls that earlier frames had no room for, the frame's
+// script runs and the pictures' steps, each in the order asked for; the four
+// take the head of the frame in turns, so that none starves behind the
+// others.
 void runFrameWork(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot& snapshot)
 {
 	const SScriptSpan span(engine.getScriptManager());
@@ -170,14 +171,16 @@ void runFrameWork(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot&
 			engine.runWaitingLoads();
 		else if (kind == EFW_CREATED)
 			engine.runWaitingCreated();
-		else
+		else if (kind == EFW_SCRIPTS)
 			runScripts(engine, objects, snapshot);
+		else
+			engine.uploadWaitingPictures();
 	};
-	static const EFrameWork ORDER[] = {EFW_LEVEL_LOAD, EFW_CREATED, EFW_SCRIPTS};
-	const EFrameWork head = engine.getFrameBudget().head();
-	const size_t first = head == EFW_LEVEL_LOAD ? 0 : head == EFW_CREATED ? 1 : 2;
-	for (size_t i = 0; i < 3; ++i)
-		run(ORDER[(first + i) % 3]);
+	// The kinds that take the head follow each other from the loads on.
+	const size_t kinds = EFW_COUNT - EFW_LEVEL_LOAD;
+	const size_t first = engine.getFrameBudget().head() - EFW_LEVEL_LOAD;
+	for (size_t i = 0; i < kinds; ++i)
+		run(EFrameWork(EFW_LEVEL_LOAD + (first + i) % kinds));
 }
 
 // The frame's budget is begun once the frame's clock has moved, and ended on
@@ -285,10 +288,6 @@ bool CGameEngine::update()
 	// Before its init the camera has no device and stays where it is.
 	if (CCameraManager* camera = CCameraManager::getInstance())
 		camera->update();
-
-	// Last, so the pictures this frame's scripts and tile maps asked for
-	// take their turn at once.
-	uploadWaitingPictures();
 
 	LastFrameTime = Device->getTimer()->getTime();
 	return true;

@@ -166,13 +166,23 @@ CImage* CGameEngine::getImage(irr::u32 type, const ustring16& name)
 CImage* CGameEngine::findImageNow(const ustring16& name)
 {
 	CImage* image = findImage(name);
+	// Its steps are units of the frame's budget like a turn's: what cannot
+	// start now waits for the turns, and what asked for it takes the
+	// textures when they come.
 	if (image && PictureUploads.isWaiting(image))
 	{
-		PictureUploads.remove(image);
-		pictureMade(image, image->createTextures());
+		PictureUploads.makeNow(
+			image, [this] { return FrameBudget.startUnit(EFW_PICTURES); },
+			[this](CImage* made, bool ok) { pictureMade(made, ok); });
 		script::chargeUnsizedScriptWork();
 	}
 	return image;
+}
+
+CImage* CGameEngine::getCachedImage(const ustring16& name)
+{
+	const auto found = Images.find(name);
+	return found != Images.end() ? found->second : nullptr;
 }
 
 void CGameEngine::pictureMade(CImage* image, bool made)
@@ -183,7 +193,8 @@ void CGameEngine::pictureMade(CImage* image, bool made)
 
 void CGameEngine::uploadWaitingPictures()
 {
-	PictureUploads.makeWaiting([this](CImage* image, bool made) { pictureMade(image, made); });
+	PictureUploads.makeWaiting([this] { return FrameBudget.startUnit(EFW_PICTURES); },
+		[this](CImage* image, bool made) { pictureMade(image, made); });
 }
 
 CImage* CGameEngine::findImage(const ustring16& name)

@@ -110,14 +110,22 @@ bool CImage::createTextures()
 
 bool CImage::createTextures(const STextureLimits& wanted)
 {
-	irr::video::IVideoDriver* driver = Device ? Device->getVideoDriver() : nullptr;
-	if (!driver)
+	if (!Device || !Device->getVideoDriver())
 		return false;
-	const STextureLimits limits = usableLimits(driver, wanted);
-
 	IImage* picture = compose();
 	if (!picture)
 		return false;
+	const bool made = createTextures(picture, wanted);
+	picture->drop();
+	return made;
+}
+
+bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
+{
+	irr::video::IVideoDriver* driver = Device ? Device->getVideoDriver() : nullptr;
+	if (!driver || !picture)
+		return false;
+	const STextureLimits limits = usableLimits(driver, wanted);
 
 	const irr::core::dimension2du pictureSize = picture->getDimension();
 	const STextureLayout layout = computeTextureLayout(pictureSize, limits);
@@ -125,7 +133,6 @@ bool CImage::createTextures(const STextureLimits& wanted)
 		!isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height))
 	{
 		warn("Image too large; it gets no textures:");
-		picture->drop();
 		return false;
 	}
 
@@ -136,13 +143,11 @@ bool CImage::createTextures(const STextureLimits& wanted)
 	if (!Pictures.take(bytes))
 	{
 		reportPicturesFull();
-		picture->drop();
 		return false;
 	}
 
 	irr::core::array<ITexture*> made;
 	const bool complete = makeTextures(driver, picture, layout, irr::core::stringc("CImage_") + Name.toUTF8_s(), made);
-	picture->drop();
 	if (!complete)
 	{
 		warn("The video driver refused the textures of image");

@@ -61,6 +61,9 @@ public:
 	//! callers that want smaller pieces): what neither the limits nor the
 	//! driver accept is not used.
 	bool createTextures(const STextureLimits& limits);
+	//! The same from a picture already composed (the caller keeps it), so
+	//! that composing and uploading can be two steps.
+	bool createTextures(irr::video::IImage* picture, const STextureLimits& limits = STextureLimits());
 
 	//! Row-major, top row first.
 	const irr::core::array<irr::video::ITexture*>& getTextures() const { return Textures; }

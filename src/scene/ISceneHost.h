@@ -64,9 +64,14 @@ public:
 	//! The cached image of that name, else a new static one; a new one's
 	//! textures come in a later frame's turn, and until then it has none.
 	virtual CImage* findImage(const irr::core::ustring16& name) = 0;
-	//! The same, its textures made now if they still wait: for what takes
-	//! an image's texture once, when it is made (a script's GUI image).
+	//! The same, its textures made now if they still wait and the frame's
+	//! budget lets them start (a script's GUI image); otherwise they come in
+	//! a later frame's turn.
 	virtual CImage* findImageNow(const irr::core::ustring16& name) = 0;
+	//! The cached image of that name, never a new one; null when none is.
+	virtual CImage* getCachedImage(const irr::core::ustring16& name) = 0;
+	//! Whether the image waits for its turn to have its textures made.
+	virtual bool isPictureWaiting(const CImage* image) const = 0;
 };
 
 //! The host of the running application; null while none runs.

@@ -84,7 +84,7 @@ TEST(FrameBudget, AnUpdateThatLoadsTwoHeavyLevelsSpreadsOverFramesAndTheGamePlay
 		const irr::u32 allCreated = 2 * c.objectsPerLevel;
 		int frames = 0;
 		// Generous: every unit of work alone in a frame, and the turns besides.
-		const int mostFrames = 3 * (allCreated + 4);
+		const int mostFrames = 4 * (allCreated + 4);
 		for (; frames < mostFrames && (createdRuns < allCreated || e.getWaitingLoadCount() > 0); ++frames)
 		{
 			const irr::u32 before = clockMs;
@@ -97,8 +97,8 @@ TEST(FrameBudget, AnUpdateThatLoadsTwoHeavyLevelsSpreadsOverFramesAndTheGamePlay
 		EXPECT_EQ(e.getWaitingCreatedCount(), 0u);
 		if (c.createdMs * allCreated > frameWorkMs)
 			EXPECT_GT(frames, 1) << "the work was spread";
-		// The scripts have the head of every third frame at least.
-		EXPECT_GE(3 * updateRuns + 3, static_cast<irr::u32>(frames));
+		// The scripts have the head of every fourth frame at least.
+		EXPECT_GE(4 * updateRuns + 4, static_cast<irr::u32>(frames));
 
 		// The game goes on as before once the work is done.
 		const irr::u32 updatesBefore = updateRuns;

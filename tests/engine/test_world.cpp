@@ -290,6 +290,10 @@ void spoil() { array<uint8> tiles = {0, 0, 0}; @map.Tiles = tiles; }
 			EXPECT_EQ(picture->getPixel(0, 0), c.firstCell);
 			picture->drop();
 		}
+		// A picture asked for after the frame's pictures had their turn gets
+		// its textures in a later one.
+		for (int i = 0; i < 8 && engine().getPictureUploads().waitingCount() > 0; ++i)
+			ASSERT_TRUE(engine().update());
 		if (textureCount == 0)
 			textureCount = engine().getVideoDriver()->getTextureCount();
 		EXPECT_EQ(engine().getVideoDriver()->getTextureCount(), textureCount) << "old textures replaced";

@@ -7,6 +7,7 @@
 #include "base/ClientLimits.h"
 #include "scene/CStaticImage.h"
 #include "scene/CTiledImage.h"
+#include "scene/PictureUploads.h"
 #include "scene/SceneBounds.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "scene/picture/PictureCopy.h"
@@ -97,10 +98,10 @@ TEST(ImageSizeGuard, TiledSizesAndTileBytes)
 		{16, 16, 0, 2, false, {}},
 		{1, 1, 16384, 1, true, {16384, 1}},
 		{1, 1, 16385, 1, false, {}},
-		// 64 MiB exactly, then one row more.
-		{4096, 4096, 1, 1, true, {4096, 4096}},
-		{4096, 1, 1, 4097, false, {}},
-		{16384, 1024, 1, 1, true, {16384, 1024}},
+		// 24 MiB exactly, then one row more.
+		{4096, 1536, 1, 1, true, {4096, 1536}},
+		{4096, 1, 1, 1537, false, {}},
+		{16384, 384, 1, 1, true, {16384, 384}},
 		// Products that wrap 32 bits, as Irrlicht would compute them.
 		{16384, 16384, 4, 1, false, {}},
 		{65536, 1, 65536, 16384, false, {}},
@@ -299,6 +300,62 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 		EXPECT_FALSE(none.createTextures()) << c.file;
 		EXPECT_EQ(none.getSize(), dimension2du(0, 0));
 	}
+}
+
+// A picture is made in two steps, its decoding and its upload, each asked
+// of the caller; between them only the first in line holds decoded pixels,
+// and a picture asked for at once waits while another does.
+TEST_F(NullDriverImages, PicturesAreMadeInTwoStepsAndOneHoldsDecodedPixels)
+{
+	test::CTempFolder folder;
+	IImage* source = picture(16, 16);
+	for (const char* name : {"a.png", "b.png", "c.png"})
+		ASSERT_TRUE(driver->writeImageToFile(source, (folder.path() + name).c_str()));
+	source->drop();
+	CStaticImage a(device, (folder.path() + "a.png").c_str(), bounds.Pictures);
+	CStaticImage b(device, (folder.path() + "b.png").c_str(), bounds.Pictures);
+	CStaticImage c(device, (folder.path() + "c.png").c_str(), bounds.Pictures);
+	CPictureUploads uploads(SClientLimits().set(EL_PICTURE_PIXELS_A_FRAME, 1));
+	for (CImage* image : {static_cast<CImage*>(&a), static_cast<CImage*>(&b), static_cast<CImage*>(&c)})
+		uploads.add(image);
+
+	int stepsLeft = 0;
+	const CPictureUploads::MayStep mayStep = [&stepsLeft] { return stepsLeft-- > 0; };
+	int made = 0;
+	const CPictureUploads::Made counted = [&made](CImage*, bool ok) { made += ok; };
+	struct Case
+	{
+		const char* what;
+		CImage* asked;
+		int steps;
+		bool done;
+		bool holdsDecoded;
+		int made;
+		size_t waiting;
+	} cases[] = {
+		{"a turn of one step decodes the first", nullptr, 1, false, true, 0, 3},
+		{"the next uploads it", nullptr, 1, false, false, 1, 2},
+		{"asked at once with one step: decoded, first in line", &c, 1, false, true, 1, 2},
+		{"another asked at once waits while c holds its pixels", &b, 2, false, true, 1, 2},
+		{"c asked again: uploaded", &c, 2, true, false, 2, 1},
+		{"no step allowed: nothing starts", &b, 0, false, false, 2, 1},
+		{"a turn's pixels past one picture: one made in a turn", nullptr, 5, false, false, 3, 0},
+	};
+	for (const Case& k : cases)
+	{
+		SCOPED_TRACE(k.what);
+		stepsLeft = k.steps;
+		if (k.asked)
+			EXPECT_EQ(uploads.makeNow(k.asked, mayStep, counted), k.done);
+		else
+			uploads.makeWaiting(mayStep, counted);
+		EXPECT_EQ(uploads.holdsDecoded(), k.holdsDecoded);
+		EXPECT_EQ(made, k.made);
+		EXPECT_EQ(uploads.waitingCount(), k.waiting);
+	}
+	EXPECT_NE(a.getTexture(0), nullptr);
+	EXPECT_NE(b.getTexture(0), nullptr);
+	EXPECT_NE(c.getTexture(0), nullptr);
 }
 
 } // namespace

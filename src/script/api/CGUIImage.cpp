@@ -41,13 +41,20 @@ void CGUIImage::setImage(const irr::core::ustring16& name)
 	HasImage = image != nullptr;
 	ImageName = name;
 	irr::video::ITexture* texture = image ? image->getTexture(0) : nullptr;
+	// A picture that waits for its turn is shown once its texture comes.
+	const bool waiting = !texture && image && host->isPictureWaiting(image);
 	irr::gui::IGUIEnvironment* environment = getGUIEnvironment();
-	if (!texture || !environment)
+	if ((!texture && !waiting) || !environment)
 		return;
 
-	const irr::core::recti rectangle(Position, irr::core::dimension2di(texture->getOriginalSize()));
-	CGUISourceImage* element = new CGUISourceImage(environment, environment->getRootGUIElement(), -1, rectangle);
-	element->setImage(texture);
+	const irr::core::dimension2di size = texture ? irr::core::dimension2di(texture->getOriginalSize())
+												 : irr::core::dimension2di(0, 0);
+	CGUISourceImage* element = new CGUISourceImage(
+		environment, environment->getRootGUIElement(), -1, irr::core::recti(Position, size));
+	if (texture)
+		element->setImage(texture);
+	else
+		element->setWaitingImage(name);
 	element->setUseAlphaChannel(true);
 	replaceElement(element);
 	ShownName = name;

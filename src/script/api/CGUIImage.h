@@ -26,8 +26,9 @@ public:
 	virtual void setSourceRect(const irr::core::recti& rectangle);
 	//! The name of the image shown; empty without an image element.
 	virtual irr::core::ustring16 getImage() const;
-	//! Shows the engine's image of that name; when it cannot be had, or has no
-	//! texture, whatever was shown stays.
+	//! Shows the engine's image of that name, a picture that waits for its
+	//! turn once its texture comes; when it cannot be had, or has no texture
+	//! and waits for none, whatever was shown stays.
 	virtual void setImage(const irr::core::ustring16& name);
 
 private:

@@ -4,6 +4,9 @@
 #include <ITexture.h>
 #include <IVideoDriver.h>
 
+#include "scene/CImage.h"
+#include "scene/ISceneHost.h"
+
 namespace orv::gui {
 
 CGUISourceImage::CGUISourceImage(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIElement* parent, irr::s32 id,
@@ -40,10 +43,27 @@ irr::core::recti CGUISourceImage::getDrawnRect() const
 	return drawn;
 }
 
+void CGUISourceImage::takeWaitingTexture()
+{
+	// Looked up by name: the image belongs to the engine's cache, which may
+	// be gone before the element.
+	ISceneHost* host = getSceneHost();
+	CImage* image = host ? host->getCachedImage(WaitingName) : nullptr;
+	irr::video::ITexture* texture = image ? image->getTexture(0) : nullptr;
+	if (!texture)
+		return;
+	setImage(texture);
+	WaitingName = irr::core::ustring16();
+	setRelativePosition(
+		irr::core::recti(getRelativePosition().UpperLeftCorner, irr::core::dimension2di(texture->getOriginalSize())));
+}
+
 void CGUISourceImage::draw()
 {
 	if (!IsVisible)
 		return;
+	if (!Texture && !WaitingName.empty())
+		takeWaitingTexture();
 	const irr::core::recti source = getDrawnRect();
 	if (Texture && source.getArea() > 0)
 	{

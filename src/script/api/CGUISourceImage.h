@@ -5,6 +5,8 @@
 #include <IGUIImage.h>
 #include <SColor.h>
 
+#include "base/ustring16.h"
+
 namespace orv::gui {
 
 class CGUISourceImage : public irr::gui::IGUIImage
@@ -16,6 +18,10 @@ public:
 	~CGUISourceImage() override;
 
 	void setImage(irr::video::ITexture* image) override;
+	//! Without a texture, the element takes the first texture of the
+	//! engine's image of that name when it comes (its picture waits for its
+	//! turn), and its size with it.
+	void setWaitingImage(const irr::core::ustring16& name) { WaitingName = name; }
 	irr::video::ITexture* getImage() const override { return Texture; }
 	void setColor(irr::video::SColor color) override { Color = color; }
 	irr::video::SColor getColor() const override { return Color; }
@@ -35,7 +41,11 @@ public:
 	void draw() override;
 
 private:
+	//! Takes the waiting image's texture once it has come.
+	void takeWaitingTexture();
+
 	irr::video::ITexture* Texture = nullptr;
+	irr::core::ustring16 WaitingName;
 	irr::core::recti SourceRect;
 	irr::video::SColor Color{255, 255, 255, 255};
 	bool ScaleImage = false;

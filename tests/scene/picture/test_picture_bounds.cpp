@@ -99,11 +99,11 @@ TEST_F(PictureBounds, ShapesPastTheBoundsAreRefusedBeforeTheirDecoder)
 		{"rows-one-byte-long.sgi", sgiSharingOneStretch(2, 2, 6, bytes({0x82, 0x40, 0x40, 0})),
 			"its header is short or inconsistent"},
 		// A picture larger than its run-length packets could fill takes no
-		// memory: 4096 x 4096 pixels from a few packets.
-		{"runs-of-a-larger-picture.tga", test::tga(10, 4096, 4096, 32, 0x28, std::string(50, '\xFF')),
+		// memory: 4096 x 1536 pixels from a few packets.
+		{"runs-of-a-larger-picture.tga", test::tga(10, 4096, 1536, 32, 0x28, std::string(50, '\xFF')),
 			"its pixel data is short"},
 		{"runs-of-a-larger-picture.bmp",
-			test::bmp(40, 4096, 4096, 8, 1, std::string(1024, '\0'), std::string(50, '\xFF')),
+			test::bmp(40, 4096, 1536, 8, 1, std::string(1024, '\0'), std::string(50, '\xFF')),
 			"its pixel data is short"},
 	};
 	for (const Case& c : cases)
