@@ -350,7 +350,7 @@ IAudioSource* CAudioManager::create(const char* name, const char* fileName, bool
 	return nullptr;
 }
 
-IAudioSource* CAudioManager::createFromDecoderFactory(const char* name, const char* data, int length,
+IAudioSource* CAudioManager::createFromDecoderFactory(const char* name, const std::function<IDataSource*()>& makeData,
 	const AudioWString& extension, bool raw, int frequency, AudioFormat format)
 {
 	CAudioLock lock(Mutex);
@@ -364,7 +364,7 @@ IAudioSource* CAudioManager::createFromDecoderFactory(const char* name, const ch
 			wideToUtf8(wideName), wideToUtf8(extension));
 		return nullptr;
 	}
-	CMemorySource* memory = new CMemorySource(data, length);
+	IDataSource* memory = makeData();
 	if (!memory)
 	{
 		getLogger()->logError(
@@ -409,13 +409,28 @@ IAudioSource* CAudioManager::createFromDecoderFactory(const char* name, const ch
 
 IAudioSource* CAudioManager::createFromMemory(const char* name, const char* data, int length, const char* extension)
 {
-	return createFromDecoderFactory(name, data, length, utf8ToWide(extension), false, 0, MONO8);
+	return createFromDecoderFactory(
+		name, [&] { return new CMemorySource(data, length); }, utf8ToWide(extension), false, 0, MONO8);
+}
+
+IAudioSource* CAudioManager::createFromSource(const char* name, IDataSource* data, const char* extension)
+{
+	if (!data)
+		return nullptr;
+	return createFromDecoderFactory(
+		name,
+		[data] {
+			data->grab();
+			return data;
+		},
+		utf8ToWide(extension), false, 0, MONO8);
 }
 
 IAudioSource* CAudioManager::createFromRaw(
 	const char* name, const char* data, int length, int frequency, AudioFormat format)
 {
-	return createFromDecoderFactory(name, data, length, u"raw", true, frequency, format);
+	return createFromDecoderFactory(
+		name, [&] { return new CMemorySource(data, length); }, u"raw", true, frequency, format);
 }
 
 bool CAudioManager::registerAudioDecoder(IAudioDecoderFactory* factory, const char* extension)

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <functional>
 #include <utility>
 
 #include "audio/CAudioAllocator.h"
@@ -36,6 +37,7 @@ public:
 
 	IAudioSource* create(const char* name, const char* fileName, bool stream) override;
 	IAudioSource* createFromMemory(const char* name, const char* data, int length, const char* extension) override;
+	IAudioSource* createFromSource(const char* name, IDataSource* data, const char* extension) override;
 	IAudioSource* createFromRaw(
 		const char* name, const char* data, int length, int frequency, AudioFormat format) override;
 
@@ -68,7 +70,10 @@ public:
 
 private:
 	bool checkError();
-	IAudioSource* createFromDecoderFactory(const char* name, const char* data, int length,
+	//! A source over the data source `makeData` gives, made only once the
+	//! device has room and a decoder is found; the call takes the data
+	//! source's reference.
+	IAudioSource* createFromDecoderFactory(const char* name, const std::function<IDataSource*()>& makeData,
 		const AudioWString& extension, bool raw, int frequency, AudioFormat format);
 	//! Whether the device has a source left for one more; the first refusal
 	//! is said once a game.

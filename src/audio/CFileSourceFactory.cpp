@@ -15,15 +15,12 @@ IDataSource* CFileSourceFactory::createDataSource(const char* fileName, bool str
 	if (streamingRequested || !file || !file->isValid())
 		return file;
 
-	const int size = file->getSize();
-	void* buffer = getMemoryProvider()->Allocate(static_cast<uint32_t>(size), nullptr, -1, nullptr);
-	if (!buffer)
-		return file;
-	// Only what was read is kept: a file that shrank since it was measured
-	// leaves the rest of the buffer unwritten.
-	const int got = file->read(buffer, size);
-	CMemorySource* memory = new CMemorySource(buffer, got);
-	getMemoryProvider()->Deallocate(buffer);
+	// Read straight into the source's own room: the file is held once.
+	CMemorySource* memory = new CMemorySource(file->getSize());
+	if (memory && memory->getRoom())
+		// Only what was read is kept: a file that shrank since it was
+		// measured leaves the rest of the room unused.
+		memory->keep(file->read(memory->getRoom(), static_cast<int>(memory->getHeldBytes())));
 	if (memory && memory->isValid())
 	{
 		file->drop();

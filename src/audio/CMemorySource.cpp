@@ -1,26 +1,60 @@
 #include "audio/CMemorySource.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
 namespace orv {
 namespace audio {
 
+namespace {
+std::atomic<std::size_t> allHeld{0};
+}
+
+void CMemorySource::allocate(int room)
+{
+	if (room <= 0)
+		return;
+	Data = static_cast<char*>(getMemoryProvider()->Allocate(static_cast<uint32_t>(room), nullptr, -1, nullptr));
+	if (!Data)
+		return;
+	Room = static_cast<std::size_t>(room);
+	allHeld += Room;
+}
+
 CMemorySource::CMemorySource(const void* data, int size)
 {
-	if (!data || size <= 0)
+	if (!data)
 		return;
-	Data = static_cast<char*>(getMemoryProvider()->Allocate(static_cast<uint32_t>(size), nullptr, -1, nullptr));
+	allocate(size);
 	if (!Data)
 		return;
 	std::memcpy(Data, data, static_cast<size_t>(size));
-	Size = size;
+	keep(size);
+}
+
+CMemorySource::CMemorySource(int room)
+{
+	allocate(room);
+}
+
+void CMemorySource::keep(int count)
+{
+	if (!Data || Valid || count <= 0 || static_cast<std::size_t>(count) > Room)
+		return;
+	Size = count;
 	Valid = true;
 }
 
 CMemorySource::~CMemorySource()
 {
+	allHeld -= Room;
 	getMemoryProvider()->Deallocate(Data);
+}
+
+std::size_t CMemorySource::getAllHeldBytes()
+{
+	return allHeld;
 }
 
 int CMemorySource::read(void* output, int size)

@@ -46,6 +46,10 @@ public:
 	//! A source over a copy of a whole sound file held in memory; the
 	//! extension (without the dot) picks the decoder.
 	virtual IAudioSource* createFromMemory(const char* name, const char* data, int length, const char* extension) = 0;
+	//! A source over a whole sound file the caller put in a data source (a
+	//! CMemorySource it read the file into, say), which the source reads from
+	//! without a copy; it takes a reference on the data source when made.
+	virtual IAudioSource* createFromSource(const char* name, IDataSource* data, const char* extension) = 0;
 	//! A source over a copy of headerless PCM of that rate and layout.
 	virtual IAudioSource* createFromRaw(
 		const char* name, const char* data, int length, int frequency, AudioFormat format) = 0;

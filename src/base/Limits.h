@@ -1037,10 +1037,13 @@ constexpr LimitLedger makeLimitLedger()
 		"under a running client, or a frame that stalled, would otherwise hand every script one frame of "
 		"hours and leave the world catching up for good; a quarter of a second is a stall the game goes on "
 		"from, slower, instead of jumping."};
-	r[EL_SOUND_FILE_BYTES] = {"Sound file", r[EL_SOUND_MEMORY_BYTES].value - 192 * KiB, ELU_BYTES, ELP_AUTHORS, "",
-		"A sound is read whole and kept whole while the game goes on, with 192 KiB of blocks its source plays "
-		"from: the largest file the bound of all sounds can hold. A larger one is refused before it is read, "
-		"and some files (a folder opened by name) report absurd sizes."};
+	r[EL_SOUND_FILE_BYTES] = {"Sound file", r[EL_SOUND_MEMORY_BYTES].value - 192 * KiB, ELU_BYTES, ELP_AUTHORS,
+		"the sound is not played, with one line for all such sounds",
+		"A sound is read whole, once, into the memory its source plays from, and kept while the game goes on, "
+		"with 192 KiB of blocks its source plays from: the largest file the bound of all sounds can hold. A "
+		"larger one is refused before it is read, and some files (a folder opened by name) report absurd sizes. "
+		"A sound at this bound takes 53-230 ms of its frame and 101 MiB of peak resident memory (bench_sound_load, "
+		"Release, a machine at load 23), well within the longest frame."};
 	r[EL_SETTINGS_FILE_BYTES] = {"The player's settings.ini", 1 * MiB, ELU_BYTES, ELP_NONE,
 		"a larger file is not read, and not written over at exit: the client starts with the default settings and "
 		"says so in one line",

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -13,7 +14,9 @@
 #include <ISceneManager.h>
 #include <box2d/box2d.h>
 
+#include "audio/CMemorySource.h"
 #include "audio/IAudioManager.h"
+#include "base/Refusal.h"
 #include "base/WholeFile.h"
 
 #include "scene/C2DImageSceneNode.h"
@@ -224,16 +227,23 @@ audio::IAudioSource* CGameEngine::getSound(const ustring16& fileName)
 		return nullptr;
 	const std::string name = fileName.toUTF8_std();
 	const std::string::size_type dot = name.rfind('.');
-	// A sound is read whole: one larger than a sound file may be is refused
-	// before it is read, and so is one past the bound of all sounds.
-	const long size = file->getSize();
-	const std::size_t maxBytes = Limits.size(EL_SOUND_FILE_BYTES);
-	if (dot == std::string::npos || size < 0 || static_cast<unsigned long>(size) > maxBytes)
+	// A sound is read whole, once, into the memory its source plays from:
+	// one larger than a sound file may be is refused before it is read, and
+	// so is one past the bound of all sounds. The audio library counts a
+	// source's bytes in an int.
+	const std::size_t maxBytes = std::min<std::size_t>(Limits.size(EL_SOUND_FILE_BYTES), INT_MAX);
+	std::size_t size = 0;
+	if (dot == std::string::npos || !measureWholeFile(file, maxBytes, size))
 	{
+		const long reported = file->getSize();
+		if (dot != std::string::npos && reported >= 0 && static_cast<unsigned long>(reported) > maxBytes)
+			reportRefusalOnce("core", "content: sound file",
+				"The sound \"" + name + "\" is larger than a sound file may be (" + std::to_string(maxBytes) +
+					" bytes) and is not played.");
 		file->drop();
 		return nullptr;
 	}
-	const std::size_t bytes = static_cast<std::size_t>(size) + SOUND_BLOCK_BYTES;
+	const std::size_t bytes = size + SOUND_BLOCK_BYTES;
 	if (!SoundMemory.takeOrRefuse(bytes, [&] {
 			return "Sounds hold all the memory they may (" + std::to_string(SoundMemory.getLimit() >> 20) +
 				" MiB); \"" + name + "\" and further sounds are not played.";
@@ -242,12 +252,15 @@ audio::IAudioSource* CGameEngine::getSound(const ustring16& fileName)
 		file->drop();
 		return nullptr;
 	}
-	std::vector<char> data;
-	const EWholeFileRead read = readWholeFile(file, maxBytes, data);
+	audio::CMemorySource* memory = new audio::CMemorySource(static_cast<int>(size));
+	if (memory && memory->getRoom())
+		memory->keep(static_cast<int>(readFileBytes(file, memory->getRoom(), size)));
 	file->drop();
-	if (read != EWFR_REFUSED)
-		kept.source = AudioManager->createFromMemory(
-			name.c_str(), data.data(), static_cast<int>(data.size()), name.substr(dot + 1).c_str());
+	if (memory)
+	{
+		kept.source = AudioManager->createFromSource(name.c_str(), memory, name.substr(dot + 1).c_str());
+		memory->drop();
+	}
 	if (kept.source)
 	{
 		kept.bytes = bytes;

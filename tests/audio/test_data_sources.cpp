@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -126,6 +127,48 @@ TEST(AudioDataSources, MemorySourceCopiesAndRefusesNothing)
 		EXPECT_EQ(source->getSize(), 0) << c.name;
 		EXPECT_EQ(source->read(out, 4), 0) << c.name;
 		source->drop();
+	}
+}
+
+// The second form is read into where it plays from: it holds its room, and
+// only what was kept of it is its data.
+TEST(AudioDataSources, MemorySourceKeepsWhatWasWrittenIntoItsRoom)
+{
+	struct Case
+	{
+		const char* name;
+		int room;
+		int kept;
+		int size;
+	} cases[] = {
+		{"all of the room", 10, 10, 10},
+		{"less than the room", 10, 4, 4},
+		{"past the room", 10, 11, 0},
+		{"nothing kept", 10, 0, 0},
+		{"no room", 0, 0, 0},
+		{"negative room", -3, 1, 0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		const std::size_t heldBefore = CMemorySource::getAllHeldBytes();
+		CMemorySource* source = new CMemorySource(c.room);
+		const std::size_t room = c.room > 0 ? static_cast<std::size_t>(c.room) : 0;
+		EXPECT_EQ(source->getHeldBytes(), room);
+		EXPECT_EQ(CMemorySource::getAllHeldBytes() - heldBefore, room);
+		EXPECT_FALSE(source->isValid());
+		if (source->getRoom())
+			std::memcpy(source->getRoom(), TEN_BYTES, static_cast<std::size_t>(c.room));
+		source->keep(c.kept);
+		EXPECT_EQ(source->isValid(), c.size > 0);
+		EXPECT_EQ(source->getSize(), c.size);
+		// Kept once: the room is no longer written into.
+		EXPECT_EQ(source->getRoom() != nullptr, c.size == 0 && room > 0);
+		char out[10] = {};
+		EXPECT_EQ(source->read(out, 10), c.size);
+		EXPECT_EQ(std::memcmp(out, TEN_BYTES, static_cast<std::size_t>(c.size)), 0);
+		source->drop();
+		EXPECT_EQ(CMemorySource::getAllHeldBytes(), heldBefore);
 	}
 }
 

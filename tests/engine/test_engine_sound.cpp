@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,9 +21,11 @@
 #include <irrlicht.h>
 
 #include "AudioTestSupport.h"
+#include "audio/CMemorySource.h"
 #include "audio/IAudioManager.h"
 #include "audio/ISourceEventHandler.h"
 #include "base/Refusal.h"
+#include "engine/SoundMemory.h"
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/FrameSound.h"
@@ -40,6 +43,12 @@ using irr::core::ustring16;
 std::string asText(const test::Bytes& bytes)
 {
 	return std::string(bytes.begin(), bytes.end());
+}
+
+void putU32(test::Bytes& bytes, std::size_t at, uint32_t value)
+{
+	for (int i = 0; i < 4; ++i)
+		bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
 
 std::string toneWav(double seconds)
@@ -221,6 +230,59 @@ TEST_F(EngineSoundTest, OggFilesPastTheirPageBoundsAreRefusedWithOneLine)
 		EXPECT_NE(tone(), nullptr);
 	}
 	EXPECT_EQ(audioLog.countStartingWith("Failed to create Audio Source"), 3u);
+}
+
+// A sound file is read once, into the memory its source plays from: at the
+// bound it plays and holds what the sound total counts, one byte past it is
+// refused before it is read, with one line for all such sounds.
+TEST_F(EngineSoundTest, SoundFilesAtTheirBoundPlayAndPastItAreRefusedWithOneLine)
+{
+	ASSERT_NE(engine().getAudioManager(), nullptr);
+	test::CLogLines lines;
+	engine().getDevice()->setEventReceiver(&lines);
+	forgetRefusals();
+	const std::size_t bound = limitOf(EL_SOUND_FILE_BYTES);
+	struct Case
+	{
+		const char* file;
+		std::size_t bytes;
+		bool plays;
+	} cases[] = {
+		{"past.wav", bound + 1, false},
+		{"bound.wav", bound, true},
+		{"farpast.wav", 2 * bound, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.file);
+		// Silence after a canonical header that says so: the file is written sparse.
+		test::SWavSpec spec;
+		spec.frames = 0;
+		test::Bytes header = test::makeWav(spec);
+		const uint32_t dataAt = test::wavDataOffset(spec);
+		putU32(header, 4, static_cast<uint32_t>(c.bytes - 8));
+		putU32(header, dataAt - 4, static_cast<uint32_t>((c.bytes - dataAt) & ~std::size_t(1)));
+		sandbox->folder().write(c.file, asText(header));
+		std::filesystem::resize_file(sandbox->folder().path() + c.file, c.bytes);
+
+		const std::size_t countedBefore = engine().getSoundMemory().getHeld();
+		const std::size_t heldBefore = audio::CMemorySource::getAllHeldBytes();
+		audio::IAudioSource* sound = engine().getSound(c.file);
+		EXPECT_EQ(sound != nullptr, c.plays);
+		if (sound)
+			EXPECT_TRUE(sound->play());
+		// One copy of the file, counted at what it holds with its blocks.
+		const std::size_t held = audio::CMemorySource::getAllHeldBytes() - heldBefore;
+		EXPECT_EQ(held, c.plays ? c.bytes : 0u);
+		EXPECT_EQ(engine().getSoundMemory().getHeld() - countedBefore, c.plays ? held + SOUND_BLOCK_BYTES : 0u);
+	}
+	engine().getDevice()->setEventReceiver(nullptr);
+	EXPECT_EQ(countRefusals("content: sound file"), 2u);
+	EXPECT_EQ(lines.count("core: The sound \"past.wav\" is larger than a sound file may be (" + std::to_string(bound) +
+				  " bytes) and is not played."),
+		1u)
+		<< testing::PrintToString(lines.lines);
+	EXPECT_EQ(lines.count("core: The sound"), 1u);
 }
 
 class CPlayCount : public audio::ISourceEventHandler
