@@ -320,7 +320,7 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 		{"texts shown", "", "GUI.create_statictext('abc', recti(0, 0, 10, 10));"},
 		{"the log written", "", "Engine.log('abc');"},
 		{"a GUI picture named", "GUIImage@ g = GUI.create_image('x.png');", "g.Image = 'n' + i + '.png';"},
-		{"GUI pictures made", "", "GUI.create_image('n' + i + '.png');"},
+		{"GUI pictures made", "", "GUI.remove_element(GUI.create_image('n' + i + '.png'));"},
 		{"a tileset named", "", "m.Tileset = 'tiles' + i + '.png';"},
 		// Each of these moves, admits again or remakes the body's shapes.
 		{"a body turned", "", "o.Physics.Rotation = i;"},
