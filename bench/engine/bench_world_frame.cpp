@@ -8,21 +8,36 @@
 // The engine runs on the null device in a folder of its own, offline, with
 // its virtual timer stopped and moved on by 17 ms before every frame and the
 // physics accumulator emptied, so that every frame takes exactly one step.
+//
+// Then, each in a process of its own, a level of 65,532 static objects (as
+// many as the world takes), each with a picture, loaded through the level
+// loader and played frame after frame, update and render: nothing moves, and
+// a few hundred of them are on screen, or all of them. Prints the longest
+// and mean frame and the peak resident memory (VmHWM).
+// With an X display (`xvfb-run -a bench/bench_world_frame`) it draws through
+// OpenGL (Mesa's); without one, on the null driver. `statics` as the only
+// argument runs these levels alone, `grid` or `in-view` one of them.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <angelscript.h>
 #include <box2d/box2d.h>
+#include <ILogger.h>
 #include <ITimer.h>
+#include <IrrlichtDevice.h>
 
 #include "engine/CGameEngine.h"
 #include "engine/EngineTeardown.h"
+#include "level/CLevelLoader.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptModule.h"
 #include "script/ScriptCallbacks.h"
@@ -31,6 +46,7 @@
 #include "world/CPhysicsManager.h"
 #include "world/CSceneObject.h"
 
+#include "support/InChild.h"
 #include "support/NoAudioDevice.h"
 
 using namespace orv;
@@ -176,11 +192,153 @@ struct SWorldBench
 	}
 };
 
+// The level of static objects: as many as the world takes (the level asks
+// for the 65,532 an earlier bound allowed), one small picture for all; laid
+// out as a grid far larger than the window, or piled inside the window so
+// that every one is drawn.
+const irr::u32 STATIC_OBJECTS = 65532;
+const irr::u32 STATIC_COLUMNS = 256;
+const irr::u32 STATIC_SPACING = 32;
+const irr::u32 IN_VIEW_COLUMNS = 24;
+const irr::u32 IN_VIEW_ROWS = 18;
+const int STATIC_WARM_UP_FRAMES = 10;
+const int STATIC_MEASURED_FRAMES = 60;
+
+struct SStaticFigures
+{
+	double longestMs = -1.0;
+	double meanMs = -1.0;
+	long peakKiB = -1;
+	irr::u32 objects = 0;
+	bool drawn = false;
+};
+
+long statusKiB(const char* field)
+{
+	std::ifstream status("/proc/self/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.compare(0, std::strlen(field), field) == 0)
+			return std::atol(line.c_str() + std::strlen(field));
+	return -1;
+}
+
+// An uncompressed 32-bit TGA of 32 x 32 pixels, opaque, in two colours.
+std::string pictureFile()
+{
+	const int side = 32;
+	std::string file(18, '\0');
+	file[2] = 2;
+	file[12] = side;
+	file[14] = side;
+	file[16] = 32;
+	file[17] = 0x28;
+	for (int y = 0; y < side; ++y)
+		for (int x = 0; x < side; ++x)
+		{
+			const bool light = ((x / 8) + (y / 8)) % 2 == 0;
+			file += static_cast<char>(light ? 0xC0 : 0x40);
+			file += static_cast<char>(0x80);
+			file += static_cast<char>(light ? 0x40 : 0xC0);
+			file += static_cast<char>(0xFF);
+		}
+	return file;
+}
+
+std::string staticLevel(bool inView)
+{
+	std::string text = "<?xml version=\"1.0\"?>\n<orvlevel version=\"1\">\n<sceneobjects>\n";
+	for (irr::u32 i = 0; i < STATIC_OBJECTS; ++i)
+	{
+		// In view: around the camera, which looks at the origin.
+		const int x = inView ? int(i % IN_VIEW_COLUMNS * STATIC_SPACING) - 384
+							 : int(i % STATIC_COLUMNS * STATIC_SPACING);
+		const int y = inView ? int(i / IN_VIEW_COLUMNS % IN_VIEW_ROWS * STATIC_SPACING) - 272
+							 : int(i / STATIC_COLUMNS * STATIC_SPACING);
+		text += "<object type=\"static\" class=\"blank\"><property name=\"x\" type=\"float\" value=\"" +
+			std::to_string(x) + "\"/><property name=\"y\" type=\"float\" value=\"" + std::to_string(y) +
+			"\"/><property name=\"image\" type=\"string\" value=\"tile.tga\"/></object>\n";
+	}
+	return text + "</sceneobjects>\n</orvlevel>\n";
+}
+
+SStaticFigures playStaticLevel(bool inView)
+{
+	SStaticFigures figures;
+	std::random_device random;
+	const fs::path folder = fs::temp_directory_path() / ("orv-bench-statics-" + std::to_string(random()));
+	fs::create_directories(folder);
+	std::ofstream(folder / "tile.tga", std::ios::binary) << pictureFile();
+	std::ofstream(folder / "level.xml", std::ios::binary) << staticLevel(inView);
+
+	SEngineLaunch launch;
+	launch.programDirectory = irr::core::ustring16((folder.string() + "/").c_str()).toWCHAR_s();
+	figures.drawn = std::getenv("DISPLAY") != nullptr;
+	launch.nullDevice = !figures.drawn;
+	CGameEngine::setLaunch(launch);
+	CGameEngine* engine = CGameEngine::getInstance();
+	if (engine && engine->init())
+	{
+		engine->getDevice()->getLogger()->setLogLevel(irr::ELL_NONE);
+		engine->setGameRunning(true);
+		CLevelLoader::getInstance()->loadLevel(engine->getDevice(), engine->getWorld(), "level.xml");
+		figures.objects = static_cast<irr::u32>(CObjectManager::getInstance()->getSceneObjects().size());
+		std::vector<double> frames;
+		for (int i = 0; i < STATIC_WARM_UP_FRAMES + STATIC_MEASURED_FRAMES; ++i)
+		{
+			const Clock::time_point start = Clock::now();
+			engine->update();
+			engine->render();
+			if (i >= STATIC_WARM_UP_FRAMES)
+				frames.push_back(millisecondsSince(start));
+		}
+		figures.longestMs = *std::max_element(frames.begin(), frames.end());
+		double sum = 0.0;
+		for (double frame : frames)
+			sum += frame;
+		figures.meanMs = sum / static_cast<double>(frames.size());
+		figures.peakKiB = statusKiB("VmHWM:");
+	}
+	tearDownSingletons();
+	CGameEngine::setLaunch(SEngineLaunch());
+	std::error_code ignored;
+	fs::remove_all(folder, ignored);
+	return figures;
+}
+
+void reportStaticLevel(bool inView)
+{
+	int status = 0;
+	std::fflush(stdout);
+	const SStaticFigures figures = bench::inChild(
+		[inView] { return playStaticLevel(inView); }, SStaticFigures(), &status);
+	if (figures.longestMs < 0.0)
+		std::printf("the level did not play (the engine did not start, or wait status %d)\n", status);
+	std::printf("level of %u static objects with a picture each, %s (%s), nothing moving:\n", figures.objects,
+		inView ? "all in view" : "a grid far larger than the window",
+		figures.drawn ? "drawn through OpenGL" : "null driver");
+	std::printf(
+		"longest frame (update and render):        %8.3f ms  (of %d)\n", figures.longestMs, STATIC_MEASURED_FRAMES);
+	std::printf("mean frame:                               %8.3f ms\n", figures.meanMs);
+	std::printf("peak resident memory (VmHWM):             %8.1f MiB\n", static_cast<double>(figures.peakKiB) / 1024.0);
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
 	bench::withoutAudioDevice();
+	if (argc == 2 && std::strcmp(argv[1], "statics") == 0)
+	{
+		reportStaticLevel(false);
+		reportStaticLevel(true);
+		return 0;
+	}
+	if (argc == 2 && (std::strcmp(argv[1], "grid") == 0 || std::strcmp(argv[1], "in-view") == 0))
+	{
+		reportStaticLevel(std::strcmp(argv[1], "in-view") == 0);
+		return 0;
+	}
 	SWorldBench bench;
 	if (!bench.start())
 	{
@@ -226,5 +384,7 @@ int main()
 		ratio <= TARGET_RATIO ? "met" : "missed");
 
 	bench.stop();
+	reportStaticLevel(false);
+	reportStaticLevel(true);
 	return 0;
 }

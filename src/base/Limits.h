@@ -133,6 +133,7 @@ enum ELimit
 
 	// world
 	EL_WORLD_OBJECT_BYTES,
+	EL_OBJECT_FRAME_NANOSECONDS,
 	EL_WORLD_CLASS_BYTES,
 	EL_WORLD_ATTRIBUTE_BYTES,
 	EL_CLASS_ATTRIBUTES,
@@ -736,6 +737,15 @@ constexpr LimitLedger makeLimitLedger()
 		"every one it overlaps, its own object's included, before it looks at whether the two can collide "
 		"(16,000 circles on one spot took 12 s and 1.8 GB in the next step). A shape's pairs are the world's "
 		"too, which bound a pile sooner; this bounds what one shape looks through as it joins."};
+	r[EL_OBJECT_FRAME_NANOSECONDS] = {"What every frame spends on an object that does nothing", 4000, ELU_WORK,
+		ELP_NONE, "",
+		"Nanoseconds. Every frame visits each object in id order, for its Update calls and to sync it from "
+		"its body and to its node, and Box2D walks every body four times in each of up to five steps; a "
+		"picture's node is animated only once it moved and asked to draw only near the view. A level of "
+		"49,151 still objects with a picture each, in a grid far larger than the window (bench_world_frame "
+		"grid, Release, Xvfb + Mesa, load 22 from five builds): frames of 31-45 ms, the longest 59-101 ms, "
+		"2.1 us an object (before the nodes rested: 114-164 ms, the longest 229-280 ms). At a load of 35 the "
+		"longest reached 352 ms, 7.2 us an object: slow frames make the next ones step five times."};
 	r[EL_WORLD_CLASS_BYTES] = {"What a class counts against the world's memory", r[EL_WORLD_OBJECT_BYTES].value,
 		ELU_BYTES, ELP_NONE, "",
 		"A class has a script module as an object does, and the script engine finds modules by name one after "
@@ -1290,6 +1300,12 @@ static_assert(limitOf(EL_SHAPES_PER_OBJECT) <= limitOf(EL_STACKED_SHAPES) &&
 		limitOf(EL_LEVEL_OBJECT_SHAPES) <= limitOf(EL_STACKED_SHAPES) &&
 		limitOf(EL_STACKED_SHAPES) < limitOf(EL_WORLD_SHAPES),
 	"one object's shapes and a pile stay within the world");
+// Every frame visits every object the world holds: all of them, doing
+// nothing, take at most the share of the longest frame that every frame
+// draws and steps (a frame's work).
+static_assert(limitOf(EL_WORLD_MEMORY_BYTES) / limitOf(EL_WORLD_OBJECT_BYTES) * limitOf(EL_OBJECT_FRAME_NANOSECONDS) <=
+		limitOf(EL_FRAME_WORK_MS) * 1000000,
+	"the world's objects, visited every frame, fit the share every frame draws and steps");
 // A change weighs one and its body's shapes, a tile map's as many as the
 // world's: any one change can wait.
 static_assert(1 + limitOf(EL_WORLD_SHAPES) <= limitOf(EL_PHYSICS_QUEUED_WORK), "a change of any body can wait");

@@ -9,6 +9,7 @@
 #include "base/packet.h"
 #include "scene/CImage.h"
 #include "scene/CImageBatch.h"
+#include "scene/CObjectNodeParent.h"
 #include "scene/ISceneHost.h"
 #include "world/CConsumerRegistry.h"
 #include "world/CSceneObject.h"
@@ -127,6 +128,16 @@ void C2DImageSceneNode::render()
 
 	if (SceneObject)
 		SceneObject->setDrawnThisFrame(true);
+}
+
+void C2DImageSceneNode::tellParent()
+{
+	// The objects' parent lets a still picture rest and asks it to draw only
+	// near the view; it must hear of every change of where the node stands.
+	if (!Parent || Parent->getType() != CObjectNodeParent::NODE_TYPE)
+		return;
+	static_cast<CObjectNodeParent*>(Parent)->childMoved(this);
+	MoveTold = true;
 }
 
 irr::video::SMaterial& C2DImageSceneNode::getMaterial(irr::u32 i)
@@ -249,6 +260,7 @@ void C2DImageSceneNode::updateVertices()
 		}
 		MeshBuffers[b]->setDirty(irr::scene::EBT_VERTEX);
 	}
+	moved();
 }
 
 } // namespace orv

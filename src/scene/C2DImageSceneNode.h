@@ -49,6 +49,24 @@ public:
 	irr::video::SMaterial& getMaterial(irr::u32 i) override;
 	irr::u32 getMaterialCount() const override { return MeshBuffers.size(); }
 	irr::scene::ESCENE_NODE_TYPE getType() const override { return NODE_TYPE; }
+	//! Each stores the value and tells the objects' parent that the node
+	//! moved, so it is placed again in the next frame. Inline: every moving
+	//! object's node is placed every frame.
+	void setScale(const irr::core::vector3df& scale) override
+	{
+		RelativeScale = scale;
+		moved();
+	}
+	void setRotation(const irr::core::vector3df& rotation) override
+	{
+		RelativeRotation = rotation;
+		moved();
+	}
+	void setPosition(const irr::core::vector3df& position) override
+	{
+		RelativeTranslation = position;
+		moved();
+	}
 
 	irr::u32 getMeshBufferCount() const { return MeshBuffers.size(); }
 	//! Null for an index past the pieces.
@@ -64,6 +82,9 @@ public:
 	void setSceneObject(CSceneObject* object) { SceneObject = object; }
 	CSceneObject* getSceneObject() const { return SceneObject; }
 
+	//! The objects' parent let the node rest: its next move is told again.
+	void setRested() { MoveTold = false; }
+
 	//! Kind 1 naming the node's image rebuilds the geometry.
 	bool consume(irr::s32 kind, net::packet& data) override;
 
@@ -71,6 +92,13 @@ private:
 	void rebuildMesh();
 	void updateVertices();
 	void dropMeshBuffers();
+	// Its transform or its box changed.
+	void moved()
+	{
+		if (!MoveTold)
+			tellParent();
+	}
+	void tellParent();
 
 	irr::core::aabbox3df Box{-1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
 	irr::core::array<irr::video::S3DVertex> MasterVertices;
@@ -83,6 +111,9 @@ private:
 	irr::core::array<irr::scene::IMeshBuffer*> MeshBuffers;
 	CImage* Image;
 	CSceneObject* SceneObject = nullptr;
+	// Its parent heard of a move and animates it until it rests: moves
+	// meanwhile need not be told (a moving node is placed every frame).
+	bool MoveTold = false;
 	// The registry that holds this node; a later one is not asked.
 	CConsumerRegistry* Registry = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "engine/CGameEngine.h"
 #include "engine/EngineTeardown.h"
 #include "scene/CImageBatch.h"
+#include "scene/CObjectNodeParent.h"
 #include "script/CScriptManager.h"
 #include "support/TestPictures.h"
 #include "support/XServer.h"
@@ -125,62 +126,104 @@ test::SScreenshot drawUntilSettled(CGameEngine& engine, const std::string& displ
 		SETTLE_TIMEOUT_MS, artifact);
 }
 
-// Starts the engine on the driver in a private X server, with the files in
-// its folder, runs the script's main() in a running game, draws frames until
-// the picture settles and returns the window's screenshot (kept as an artifact named after the
-// shot and the driver). A second screenshot with every image quad drawn by
-// itself instead of in batches must match it pixel for pixel.
+// The engine on the driver in a private X server, with the files in its
+// folder and the script's main() run in a running game; its window found
+// once the first frame has given it its caption.
+struct SSceneWindow
+{
+	test::CXvfb server;
+	test::CTempFolder folder;
+	SEngineEnd end;
+	CGameEngine* engine = nullptr;
+	unsigned long window = 0;
+
+	bool start(const char* driver, const test::SandboxFiles& files, const char* script)
+	{
+		EXPECT_TRUE(server.isRunning());
+		if (!server.isRunning())
+			return false;
+		::setenv("DISPLAY", server.display().c_str(), 1);
+		folder.write("settings.ini",
+			std::string("[Window]\ndriver = ") + driver + "\nwidth = " + std::to_string(WIDTH) +
+				"\nheight = " + std::to_string(HEIGHT) + "\n");
+		for (const auto& file : files)
+			folder.write(file.first, file.second);
+		SEngineLaunch launch;
+		launch.programDirectory = irr::core::ustring16(folder.path().c_str()).toWCHAR_s();
+		CGameEngine::setLaunch(launch);
+		engine = CGameEngine::getInstance();
+		EXPECT_TRUE(engine && engine->init());
+		if (!engine || !engine->getDevice())
+			return false;
+		engine->getDevice()->getGUIEnvironment()->clear();
+		engine->setGameRunning(true);
+
+		asIScriptEngine* scripts = engine->getScriptManager()->getEngine();
+		scripts->RegisterGlobalFunction("bool check(bool, const string &in)", asFUNCTION(scriptCheck), asCALL_CDECL);
+		AngelScript::asIScriptModule* module = scripts->GetModule("scene test", AngelScript::asGM_ALWAYS_CREATE);
+		module->AddScriptSection("scene", script);
+		EXPECT_GE(module->Build(), 0);
+		run("void main()");
+
+		// The caption comes with the first frame.
+		EXPECT_TRUE(engine->update());
+		engine->render();
+		window = test::x11::waitForWindow(server.display(), "Orv 0.0.1 [", SETTLE_TIMEOUT_MS);
+		EXPECT_NE(window, 0u);
+		return window != 0;
+	}
+
+	//! Runs a function of the scene script.
+	void run(const char* declaration)
+	{
+		asIScriptEngine* scripts = engine->getScriptManager()->getEngine();
+		AngelScript::asIScriptModule* module = scripts->GetModule("scene test", AngelScript::asGM_ONLY_IF_EXISTS);
+		AngelScript::asIScriptFunction* function = module ? module->GetFunctionByDecl(declaration) : nullptr;
+		ASSERT_NE(function, nullptr) << declaration;
+		AngelScript::asIScriptContext* context = scripts->CreateContext();
+		context->Prepare(function);
+		EXPECT_EQ(context->Execute(), AngelScript::asEXECUTION_FINISHED) << declaration;
+		context->Release();
+	}
+
+	test::SScreenshot drawUntilSettled(const ShotCondition& ready, const std::string& artifact)
+	{
+		return ::drawUntilSettled(*engine, server.display(), window, ready, artifact);
+	}
+
+	//! The settled picture, compared pixel for pixel with the same scene
+	//! drawn with every image quad by itself instead of in batches, and with
+	//! every object node animated and asked, as Irrlicht's own walk does.
+	test::SScreenshot drawAndCompare(const ShotCondition& ready, const std::string& artifact)
+	{
+		const test::SScreenshot shot = drawUntilSettled(ready, artifact);
+		EXPECT_FALSE(shot.empty()) << "no screenshot";
+
+		CImageBatch::setEnabled(false);
+		const test::SScreenshot single = drawUntilSettled(ready, artifact + "_unbatched");
+		CImageBatch::setEnabled(true);
+		EXPECT_EQ(differingPixels(shot, single), 0u)
+			<< "batched against each node by itself: see the artifacts " << artifact << "[_unbatched]";
+
+		CObjectNodeParent::setWalkingEveryChild(true);
+		const test::SScreenshot walked = drawUntilSettled(ready, artifact + "_walked");
+		CObjectNodeParent::setWalkingEveryChild(false);
+		EXPECT_EQ(differingPixels(shot, walked), 0u)
+			<< "nodes asked near the view against every node: see the artifacts " << artifact << "[_walked]";
+		return shot;
+	}
+};
+
+// Starts the scene and returns the window's settled screenshot (kept as an
+// artifact named after the shot and the driver), compared with the same
+// scene drawn unbatched and walked whole.
 test::SScreenshot drawScript(const char* driver, const test::SandboxFiles& files, const char* script,
 	const std::string& shotName, const ShotCondition& ready = showsMoreThanOneColour)
 {
-	test::CXvfb server;
-	EXPECT_TRUE(server.isRunning());
-	if (!server.isRunning())
+	SSceneWindow scene;
+	if (!scene.start(driver, files, script))
 		return test::SScreenshot();
-	::setenv("DISPLAY", server.display().c_str(), 1);
-
-	test::CTempFolder folder;
-	folder.write("settings.ini",
-		std::string("[Window]\ndriver = ") + driver + "\nwidth = " + std::to_string(WIDTH) +
-			"\nheight = " + std::to_string(HEIGHT) + "\n");
-	for (const auto& file : files)
-		folder.write(file.first, file.second);
-	SEngineEnd end;
-	SEngineLaunch launch;
-	launch.programDirectory = irr::core::ustring16(folder.path().c_str()).toWCHAR_s();
-	CGameEngine::setLaunch(launch);
-	CGameEngine* engine = CGameEngine::getInstance();
-	EXPECT_TRUE(engine && engine->init());
-	if (!engine || !engine->getDevice())
-		return test::SScreenshot();
-	engine->getDevice()->getGUIEnvironment()->clear();
-	engine->setGameRunning(true);
-
-	asIScriptEngine* scripts = engine->getScriptManager()->getEngine();
-	scripts->RegisterGlobalFunction("bool check(bool, const string &in)", asFUNCTION(scriptCheck), asCALL_CDECL);
-	AngelScript::asIScriptModule* module = scripts->GetModule("scene test", AngelScript::asGM_ALWAYS_CREATE);
-	module->AddScriptSection("scene", script);
-	EXPECT_GE(module->Build(), 0);
-	AngelScript::asIScriptContext* context = scripts->CreateContext();
-	context->Prepare(module->GetFunctionByDecl("void main()"));
-	EXPECT_EQ(context->Execute(), AngelScript::asEXECUTION_FINISHED);
-	context->Release();
-
-	// The caption comes with the first frame.
-	EXPECT_TRUE(engine->update());
-	engine->render();
-	const unsigned long window = test::x11::waitForWindow(server.display(), "Orv 0.0.1 [", SETTLE_TIMEOUT_MS);
-	EXPECT_NE(window, 0u);
-	const test::SScreenshot shot = drawUntilSettled(*engine, server.display(), window, ready, shotName + "_" + driver);
-	EXPECT_FALSE(shot.empty()) << "no screenshot";
-
-	CImageBatch::setEnabled(false);
-	const test::SScreenshot single = drawUntilSettled(
-		*engine, server.display(), window, ready, shotName + "_" + driver + "_unbatched");
-	CImageBatch::setEnabled(true);
-	EXPECT_EQ(differingPixels(shot, single), 0u)
-		<< "batched against each node by itself: see the artifacts " << shotName << "_" << driver << "[_unbatched]";
-	return shot;
+	return scene.drawAndCompare(ready, shotName + "_" + driver);
 }
 
 void expectPixels(const test::SScreenshot& shot, const SPixel* begin, const SPixel* end)
@@ -411,5 +454,74 @@ bool asleep()
 			EXPECT_TRUE(test::nearColour(shot.at(x, 176), crate)) << "the picture that fell at column " << x;
 			EXPECT_TRUE(test::nearColour(shot.at(x, 150), sky)) << "above the picture at column " << x;
 		}
+	}
+}
+
+// A level wider than the window, changed where no one sees it and then
+// scrolled to: the picture moved, given a new image, turned or stretched
+// there shows as it now is, the same as when every node is walked.
+TEST(SceneOnScreen, PicturesChangedOffScreenShowAsTheyAreOnceScrolledTo)
+{
+	test::keepGraphicsLibrariesLoaded();
+	const char* const script = R"(
+array<StaticSceneObject@> grid;
+void main()
+{
+	for (int row = 0; row < 30; ++row)
+		for (int column = 0; column < 30; ++column)
+		{
+			StaticSceneObject@ s = cast<StaticSceneObject>(Engine.create_sceneobject("", ESOT_STATIC));
+			s.Image = (row + column) % 2 == 0 ? "grey.tga" : "green.tga";
+			s.Position = vector3df(column * 48, row * 48, 10);
+			grid.insertLast(s);
+		}
+	Camera.Position = vector3df(160, 120, 0);
+}
+void change()
+{
+	grid[25 * 30 + 25].Position = vector3df(1210, 1190, 5);
+	grid[25 * 30 + 25].Image = "magenta.tga";
+	grid[26 * 30 + 24].Rotation = 45;
+	grid[24 * 30 + 26].Scale = vector2df(3, 1);
+}
+void scroll()
+{
+	Camera.Position = vector3df(1200, 1200, 0);
+}
+)";
+	const SRgb grey = {128, 128, 128};
+	const SRgb green = {0, 255, 0};
+	const SRgb magenta = {255, 0, 255};
+	const SRgb clear = {255, 0, 0};
+	const test::SandboxFiles files = {
+		{"grey.tga", solidTga(32, 32, grey, grey)},
+		{"green.tga", solidTga(32, 32, green, green)},
+		{"magenta.tga", solidTga(32, 32, magenta, magenta)},
+	};
+	// World (x, y) lands on screen (x - 1200 + 160, y - 1200 + 120) once scrolled.
+	const SPixel pixels[] = {
+		{"the moved picture, in its new image", 170, 110, magenta},
+		{"the turned picture's corner, above its square", 112, 148, grey},
+		{"the turned picture's square, outside its corners", 98, 154, clear},
+		{"the stretched picture, between two columns", 184, 72, grey},
+		{"an unchanged picture", 112, 120, green},
+		{"a gap of the grid", 184, 144, clear},
+	};
+	for (const char* driver : DRIVERS)
+	{
+		SCOPED_TRACE(driver);
+		SSceneWindow scene;
+		ASSERT_TRUE(scene.start(driver, files, script));
+		EXPECT_FALSE(scene.drawUntilSettled(showsMoreThanOneColour, std::string("before_scroll_") + driver).empty());
+		scene.run("void change()");
+		for (int i = 0; i < 5; ++i)
+		{
+			EXPECT_TRUE(scene.engine->update());
+			scene.engine->render();
+		}
+		scene.run("void scroll()");
+		const test::SScreenshot shot = scene.drawAndCompare(
+			showsPixels(std::begin(pixels), std::end(pixels)), std::string("scrolled_") + driver);
+		expectPixels(shot, std::begin(pixels), std::end(pixels));
 	}
 }
