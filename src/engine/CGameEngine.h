@@ -5,6 +5,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector2d.h>
 
 #include <EDriverTypes.h>
@@ -63,6 +65,7 @@ namespace script {
 class CScriptManager;
 class CScriptModule;
 struct SScriptBinding;
+struct SBuildGroupState;
 } // namespace script
 struct SWindowChoice;
 
@@ -182,6 +185,13 @@ public:
 	//! EL_WAITING_LEVELS wait already and it is dropped.
 	bool loadLevelLater(std::function<void()> load) override;
 	size_t getWaitingLoadCount() const { return WaitingLoads.size(); }
+	//! A level object's code: built now while the frame's budget has room
+	//! and no earlier build waits, otherwise left for later frames, in
+	//! order, within EL_WAITING_BUILD_BYTES; the object does not run, and
+	//! its Created waits, until its code is built.
+	void loadObjectScript(CSceneObject& object, const irr::core::ustring16& code, const irr::core::ustring16& section,
+		const std::string& fileName);
+	size_t getWaitingBuildCount() const { return WaitingBuilds.size(); }
 
 	net::CPacketCipher& getIncomingCipher() { return IncomingCipher; }
 	net::packet& getReceiveBuffer() { return ReceiveBuffer; }
@@ -287,7 +297,8 @@ public:
 	//! The frame runs the Created calls that wait, in order, while it has
 	//! script time.
 	void runWaitingCreated();
-	//! The level loads that wait, in order, while the frame's budget has room.
+	//! The builds and then the level loads that wait, in order, while the
+	//! frame's budget has room.
 	void runWaitingLoads();
 	//! A session or the program ends: the waiting calls and loads go unrun.
 	void dropWaitingCreated();
@@ -424,6 +435,21 @@ private:
 	CFrameBudget FrameBudget{Limits[EL_FRAME_WORK_MS], [this] { return readLaunchClock(); }};
 	// Level loads that found the frame's budget spent, in the order asked for.
 	std::deque<std::function<void()>> WaitingLoads;
+	// Builds of level objects' code that found the frame's budget spent.
+	struct SWaitingBuild
+	{
+		CSceneObject* Object; // held
+		irr::core::ustring16 Code;
+		irr::core::ustring16 Section;
+		std::string FileName;
+		irr::u64 Bytes;
+		// The load's build budget, which it keeps across frames.
+		std::shared_ptr<script::SBuildGroupState> Group;
+	};
+	std::deque<SWaitingBuild> WaitingBuilds;
+	irr::u64 WaitingBuildBytes = 0;
+	//! Runs the first waiting build as one unit.
+	void runWaitingBuild();
 	irr::u8 KeyStates[KEY_STATE_COUNT];
 };
 

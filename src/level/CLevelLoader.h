@@ -99,8 +99,8 @@ private:
 	void loadAttribute(Reader& reader, CSceneObject& object);
 	void loadTileset(Reader& reader, CTiledSceneObject& object);
 	void loadTileData(Reader& reader, CTiledSceneObject& object);
-	void loadScript(Reader& reader, script::CScriptModule* module);
-	void loadScriptFile(const CSceneObject& object, const irr::core::ustring16& path, script::CScriptModule* module);
+	void loadScript(Reader& reader, CSceneObject& object, script::CScriptModule* module);
+	void loadScriptFile(CSceneObject& object, const irr::core::ustring16& path, script::CScriptModule* module);
 	void loadCollision(Reader& reader, CSceneObject& object);
 	void loadBlockingTiles(Reader& reader, CSceneObject& object);
 	std::vector<irr::core::vector2df> loadPolygon(Reader& reader);
