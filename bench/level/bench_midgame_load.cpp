@@ -100,7 +100,7 @@ void playLoad(const char* shape, bool scripted, int objects, int functions)
 		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 		const std::size_t made = CObjectManager::getInstance()->getSceneObjects().size();
 		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
-			engine->getWaitingBuildCount() > 0;
+			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
 		begun = begun || made > 1;
 		if (!begun)
 			longestBefore = std::max(longestBefore, ms);

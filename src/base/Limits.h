@@ -292,7 +292,8 @@ constexpr LimitLedger makeLimitLedger()
 		"of 12.0 s, their waiting Created calls frames of 1.1-1.3 s (Release, bench_frame_budget)."};
 	r[EL_LONGEST_FRAME_MS] = {"Longest frame after loading", 1000, ELU_MS, ELP_NONE, "",
 		"A second without an answer is what a player reads as a frozen window. A frame is the work of one "
-		"frame, the one indivisible unit that crossed it (a script call, a build or a Created call) and the "
+		"frame, the one indivisible unit that crossed it (a script call, a build, a level's object or a "
+		"Created call) and the "
 		"drawing and stepping every frame does, each bounded by its own rows."};
 
 	// The content totals.
@@ -874,16 +875,16 @@ constexpr LimitLedger makeLimitLedger()
 		ELP_AUTHORS, "they wait for the step to end, or for a later frame; further ones are refused",
 		"Levels asked for inside a step wait for its end and load outside any run, where no script time "
 		"bounds them: a contact callback that asks in a loop gets at most as many as levels read inside one "
-		"another. A load is a unit of the frame's work (its builds are units of their own): one asked for once "
-		"the frame's work is spent waits for a later frame, as many as this again."};
+		"another. A load shares the frame's work, each object a unit: one asked for once the frame's work is "
+		"spent, or while an earlier load goes on, waits for a later frame, as many as this again."};
 	r[EL_WAITING_BUILD_BYTES] = {"Code of level objects waiting for a later frame's build", 32 * MiB, ELU_BYTES,
 		ELP_AUTHORS, "the object's code past it is refused with one line",
-		"Once a frame's work is spent, a level load made during play leaves its objects' builds to the "
-		"frames after, one unit each; their code waits meanwhile. A load builds for 5 s at most, about 14 MB "
-		"of ordinary code at 0.35 s a MB: this holds that twice over, so only code the load could never "
-		"build is refused. A level of 200 objects of 1,500 functions each, loaded by an Update, made one "
-		"frame of 13.5 s when its builds were one unit with the load; they now come one a unit, in frames of "
-		"0.3 s (Release, loaded machine, bench_midgame_load)."};
+		"A level load made during play stops before its next object once the frame's work is spent; code an "
+		"object is given after that (an object given code again and again) waits for the frames after, one "
+		"build a unit. A load builds for 5 s at most, about 14 MB of ordinary code at 0.35 s a MB: this holds "
+		"that twice over, so only code the load could never build is refused. A level of 200 objects of "
+		"1,500 functions each, loaded by an Update, made one frame of 13.5 s when the load was one unit "
+		"(Release, loaded machine, bench_midgame_load)."};
 	r[EL_GUI_TEXTS_SHOWN_LINES] = {"Lines all scripts' GUI texts show together", 1024, ELU_COUNT, ELP_AUTHORS,
 		"a text shows the lines left of them, none when none is left (its Text keeps what it holds)",
 		"Each line of a script's text is drawn every frame, and 1,024 texts may be alive: texts of 64 "

@@ -110,6 +110,11 @@ void CEngineNetHost::objectLoaded(CSceneObject* object)
 	object->drop();
 }
 
+bool CEngineNetHost::mayReadObject()
+{
+	return Engine.mayReadObject();
+}
+
 void CEngineNetHost::loadObjectScript(CSceneObject& object, const irr::core::ustring16& code,
 	const irr::core::ustring16& section, const std::string& fileName)
 {

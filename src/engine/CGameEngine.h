@@ -179,8 +179,13 @@ public:
 	//! share (EL_FRAME_WORK_MS), on the launch clock.
 	CFrameBudget& getFrameBudget() { return FrameBudget; }
 	//! Whether a level load asked for now may run now; false when the
-	//! frame's budget is spent and the load is to wait for a later frame.
-	bool mayLoadLevelNow() override { return FrameBudget.startUnit(EFW_LEVEL_LOAD); }
+	//! frame's budget is spent, or a load asked for earlier has not ended,
+	//! and the load is to wait for a later frame.
+	bool mayLoadLevelNow() override;
+	//! A unit of a level load: its next object, while the frame's budget has room.
+	bool mayReadObject() { return FrameBudget.startUnit(EFW_LEVEL_LOAD); }
+	//! A load that stopped for a later frame waits to go on.
+	bool isLevelLoadWaiting() const;
 	//! The load waits for the head of a later frame, in order; false when
 	//! EL_WAITING_LEVELS wait already and it is dropped.
 	bool loadLevelLater(std::function<void()> load) override;
@@ -297,8 +302,8 @@ public:
 	//! The frame runs the Created calls that wait, in order, while it has
 	//! script time.
 	void runWaitingCreated();
-	//! The builds and then the level loads that wait, in order, while the
-	//! frame's budget has room.
+	//! The builds, the rest of a load that stopped, and then the level loads
+	//! that wait, in order, while the frame's budget has room.
 	void runWaitingLoads();
 	//! A session or the program ends: the waiting calls and loads go unrun.
 	void dropWaitingCreated();

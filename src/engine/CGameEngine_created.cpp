@@ -1,6 +1,7 @@
 #include "engine/CGameEngine.h"
 
 #include "base/Refusal.h"
+#include "level/CLevelLoader.h"
 #include "script/CScriptManager.h"
 #include "script/CScriptModule.h"
 #include "script/SScriptBinding.h"
@@ -99,6 +100,23 @@ void CGameEngine::runWaitingCreated()
 	}
 }
 
+bool CGameEngine::mayLoadLevelNow()
+{
+	// A level a script loads while a load reads joins it; any other waits
+	// behind the loads asked for before it.
+	const CLevelLoader* levels = CLevelLoader::peekInstance();
+	const bool joins = levels && levels->isReading();
+	if (!joins && (!WaitingLoads.empty() || (levels && levels->isWaiting())))
+		return false;
+	return FrameBudget.startUnit(EFW_LEVEL_LOAD);
+}
+
+bool CGameEngine::isLevelLoadWaiting() const
+{
+	const CLevelLoader* levels = CLevelLoader::peekInstance();
+	return levels && levels->isWaiting();
+}
+
 bool CGameEngine::loadLevelLater(std::function<void()> load)
 {
 	if (!fitsWithin(WaitingLoads.size(), 1, Limits[EL_WAITING_LEVELS]))
@@ -159,7 +177,12 @@ void CGameEngine::runWaitingLoads()
 			runWaitingBuild();
 		runWaitingCreated();
 	}
-	while (WaitingBuilds.empty() && !WaitingLoads.empty() && FrameBudget.startUnit(EFW_LEVEL_LOAD))
+	CLevelLoader* levels = CLevelLoader::peekInstance();
+	// Each object it reads asks the budget for its unit.
+	if (WaitingBuilds.empty() && levels && levels->isWaiting())
+		levels->resume();
+	while (WaitingBuilds.empty() && !isLevelLoadWaiting() && !WaitingLoads.empty() &&
+		FrameBudget.startUnit(EFW_LEVEL_LOAD))
 	{
 		// Off the queue first: the load may ask for more.
 		const std::function<void()> load = std::move(WaitingLoads.front());
@@ -171,6 +194,8 @@ void CGameEngine::runWaitingLoads()
 void CGameEngine::dropWaitingCreated()
 {
 	WaitingLoads.clear();
+	if (CLevelLoader* levels = CLevelLoader::peekInstance(); levels && levels->isWaiting())
+		levels->abandon();
 	std::deque<SWaitingBuild> builds;
 	builds.swap(WaitingBuilds);
 	WaitingBuildBytes = 0;

@@ -1,7 +1,7 @@
-// A level loaded during play, on the engine's real frame: its objects'
-// builds are units of the frame's work, so a load of many of them spreads
-// over the frames after, each frame its budget and the one build that
-// crossed it. Each build spends a stretch of the test's own clock from its
+// A level loaded during play, on the engine's real frame: its objects, with
+// their builds, are units of the frame's work, so a load of many of them
+// spreads over the frames after, each frame its budget and the one object
+// that crossed it. Each build spends a stretch of the test's own clock from its
 // globals' initialiser, so the figures are builds per frame, not time.
 
 #include "base/ClientLimits.h"
@@ -55,10 +55,10 @@ std::string objectCode(int index, irr::u32 buildMs)
 		"void Update(SceneObject@+ self, uint t) { objectUpdated(" + i + ", wasCreated); }";
 }
 
-std::string level(int objects, irr::u32 buildMs)
+std::string level(int objects, irr::u32 buildMs, int first = 0)
 {
 	std::string xml = "<orvlevel version=\"1\"><sceneobjects>";
-	for (int i = 0; i < objects; ++i)
+	for (int i = first; i < first + objects; ++i)
 		xml += "<object><script><![CDATA[" + objectCode(i, buildMs) + "]]></script></object>";
 	return xml + "</sceneobjects></orvlevel>";
 }
@@ -85,7 +85,7 @@ void registerCounters(CGameEngine& engine)
 		0);
 }
 
-TEST(LevelLoadUnits, AMidGameLoadBuildsItsObjectsOverFramesWithinTheBudgetAndPlaysComplete)
+TEST(LevelLoadUnits, AMidGameLoadReadsAndBuildsItsObjectsOverFramesWithinTheBudgetAndPlaysComplete)
 {
 	struct Case
 	{
@@ -128,10 +128,16 @@ TEST(LevelLoadUnits, AMidGameLoadBuildsItsObjectsOverFramesWithinTheBudgetAndPla
 		for (int frame = 0; frame < mostFrames && (builds < all || createdOrder.size() < all); ++frame)
 		{
 			const irr::u32 clockBefore = clockMs, buildsBefore = builds;
+			const size_t madeBefore = CObjectManager::getInstance()->getSceneObjects().size();
 			ASSERT_TRUE(e.update());
-			// The budget, and the one build that crossed it.
+			// The budget, and the one object that crossed it with its build.
 			EXPECT_LE(clockMs - clockBefore, frameWorkMs + c.buildMs) << "frame " << frame;
 			EXPECT_LE(builds - buildsBefore, perFrame) << "frame " << frame;
+			const size_t made = CObjectManager::getInstance()->getSceneObjects().size();
+			EXPECT_LE(made - madeBefore, perFrame) << "frame " << frame;
+			// The load stops before an object once the budget is spent, so
+			// each object read was built with it.
+			EXPECT_EQ(made, builds) << "frame " << frame;
 			if (builds > buildsBefore)
 				++buildingFrames;
 		}
@@ -156,17 +162,50 @@ TEST(LevelLoadUnits, AMidGameLoadBuildsItsObjectsOverFramesWithinTheBudgetAndPla
 	}
 }
 
-// The code that waits for a later frame's build is bounded: a load whose
-// waiting code fits builds every object; one byte less and the last
-// object's code is refused with one line, the rest of the level plays.
+// A level asked for while an earlier load goes on over frames waits behind
+// it: its objects come after all of the earlier level's, in order, whichever
+// frame asked for it.
+TEST(LevelLoadUnits, ALoadAskedForWhileOneGoesOnComesAfterIt)
+{
+	resetCounters();
+	const int first = 12, second = 3;
+	test::CEngineSandbox sandbox({{"heavy.xml", level(first, 100)}, {"next.xml", level(second, 100, 100)}}, {},
+		SClientLimits(), [] { return clockMs; });
+	ASSERT_TRUE(sandbox.started());
+	CGameEngine& e = *sandbox.engine();
+	registerCounters(e);
+	e.getClientModule()->load("int frames = 0;\nvoid Update(SceneObject@+ self, uint t) {"
+							  " if (++frames == 1) Engine.load_level(\"heavy.xml\");"
+							  " if (frames == 2) Engine.load_level(\"next.xml\"); }",
+		"main");
+	e.setGameRunning(true);
+	for (int frame = 0; frame < 3 * (first + second + 4) && createdOrder.size() < first + second; ++frame)
+		ASSERT_TRUE(e.update());
+	std::vector<int> expected;
+	for (int i = 0; i < first; ++i)
+		expected.push_back(i);
+	for (int i = 0; i < second; ++i)
+		expected.push_back(100 + i);
+	EXPECT_EQ(createdOrder, expected);
+	EXPECT_FALSE(e.isLevelLoadWaiting());
+	EXPECT_EQ(e.getWaitingLoadCount(), 0u);
+}
+
+// The code that waits for a later frame's build is bounded. One object whose
+// code is given five times (each replaces the last) builds the first in the
+// load's frame and leaves the rest waiting: when that code fits, all five
+// build; one byte less and the last is refused with one line, and the
+// object plays on its fourth.
 TEST(LevelLoadUnits, CodeWaitingForItsBuildIsBoundedWithOneLine)
 {
-	const int objects = 5;
+	const int scripts = 5;
 	// A build of a whole frame: the first builds in the load's frame, the rest wait.
 	const irr::u32 buildMs = 250;
-	irr::u64 waitingBytes = 0;
-	for (int i = 1; i < objects; ++i)
-		waitingBytes += objectCode(i, buildMs).size() * sizeof(irr::u16);
+	std::string xml = "<orvlevel version=\"1\"><sceneobjects><object>";
+	for (int i = 0; i < scripts; ++i)
+		xml += "<script><![CDATA[" + objectCode(0, buildMs) + "]]></script>";
+	xml += "</object></sceneobjects></orvlevel>";
+	const irr::u64 waitingBytes = (scripts - 1) * objectCode(0, buildMs).size() * sizeof(irr::u16);
 	struct Case
 	{
 		const char* name;
@@ -175,15 +214,15 @@ TEST(LevelLoadUnits, CodeWaitingForItsBuildIsBoundedWithOneLine)
 		size_t lines;
 	};
 	const Case cases[] = {
-		{"just within", waitingBytes, objects, 0},
-		{"just past", waitingBytes - 1, objects - 1, 1},
+		{"just within", waitingBytes, scripts, 0},
+		{"just past", waitingBytes - 1, scripts - 1, 1},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
 		resetCounters();
-		test::CEngineSandbox sandbox({{"heavy.xml", level(objects, buildMs)}}, {},
-			SClientLimits().set(EL_WAITING_BUILD_BYTES, c.bound), [] { return clockMs; });
+		test::CEngineSandbox sandbox(
+			{{"heavy.xml", xml}}, {}, SClientLimits().set(EL_WAITING_BUILD_BYTES, c.bound), [] { return clockMs; });
 		ASSERT_TRUE(sandbox.started());
 		CGameEngine& e = *sandbox.engine();
 		test::CLogLines log;
@@ -193,14 +232,14 @@ TEST(LevelLoadUnits, CodeWaitingForItsBuildIsBoundedWithOneLine)
 								  " if (!loaded) { loaded = true; Engine.load_level(\"heavy.xml\"); } }",
 			"main");
 		e.setGameRunning(true);
-		for (int frame = 0; frame < 3 * (objects + 4); ++frame)
+		for (int frame = 0; frame < 3 * (scripts + 4); ++frame)
 			ASSERT_TRUE(e.update());
 		EXPECT_EQ(builds, c.built);
-		EXPECT_EQ(createdOrder.size(), c.built) << "the objects with code were set up";
+		EXPECT_EQ(createdOrder, std::vector<int>{0}) << "Created once, on the last code built";
 		EXPECT_EQ(log.count("script: The code of object"), c.lines) << testing::PrintToString(log.lines);
 		objectsUpdated.clear();
 		ASSERT_TRUE(e.update());
-		EXPECT_EQ(objectsUpdated.size(), c.built) << "the level plays";
+		EXPECT_EQ(objectsUpdated, std::set<int>{0}) << "the level plays";
 		e.getDevice()->setEventReceiver(nullptr);
 	}
 }
