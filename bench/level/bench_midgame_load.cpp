@@ -2,11 +2,13 @@
 // on the null device: each of its objects has code of its own, large enough
 // that together they reach the load's build budget, and most of them a
 // Created call. A second shape loads a level of many plain objects, to show
-// what a load costs apart from its builds. Prints, per shape, the longest
+// what a load costs apart from its builds. A third puts the level's text
+// into one object, as elements it does not know, which the loader reads
+// as one unit. Prints, per shape, the longest
 // frame while the level comes in and after it, and the peak resident
 // memory (VmHWM) on the last line.
 //
-// Usage: bench_midgame_load [scripted objects] [functions each] [plain objects]
+// Usage: bench_midgame_load [scripted objects] [functions each] [plain objects] [children of the wide one]
 
 #include <algorithm>
 #include <chrono>
@@ -63,6 +65,17 @@ void writePlainLevel(const bench::CFreshEngine& fresh, int objects)
 	xml << "</sceneobjects></orvlevel>";
 }
 
+// One object whose children are nothing but unknown elements, near the
+// level text one load reads.
+void writeWideLevel(const bench::CFreshEngine& fresh, int children)
+{
+	std::ofstream xml(fresh.folder() / "heavy.xml");
+	xml << "<orvlevel version=\"1\"><sceneobjects><object>";
+	for (int i = 0; i < children; ++i)
+		xml << "<x/>";
+	xml << "</object></sceneobjects></orvlevel>";
+}
+
 long vmHwmKiB()
 {
 	std::ifstream status("/proc/self/status");
@@ -74,13 +87,22 @@ long vmHwmKiB()
 }
 
 //! Frames of a game whose Update loads the level at its tenth frame.
-void playLoad(const char* shape, bool scripted, int objects, int functions)
+enum EShape
+{
+	ES_SCRIPTED,
+	ES_PLAIN,
+	ES_WIDE
+};
+
+void playLoad(const char* shape, EShape kind, int objects, int functions)
 {
 	bench::CFreshEngine fresh("midgame-load");
-	if (scripted)
+	if (kind == ES_SCRIPTED)
 		writeScriptedLevel(fresh, objects, functions);
-	else
+	else if (kind == ES_PLAIN)
 		writePlainLevel(fresh, objects);
+	else
+		writeWideLevel(fresh, objects);
 	CGameEngine* engine = fresh.start();
 	if (!engine)
 		return;
@@ -98,10 +120,9 @@ void playLoad(const char* shape, bool scripted, int objects, int functions)
 		if (!engine->update())
 			break;
 		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		const std::size_t made = CObjectManager::getInstance()->getSceneObjects().size();
 		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
 			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
-		begun = begun || made > 1;
+		begun = begun || frame >= 9;
 		if (!begun)
 			longestBefore = std::max(longestBefore, ms);
 		else if (waiting || loadingFrames == 0)
@@ -130,8 +151,10 @@ int main(int argc, char** argv)
 	const int scripted = argc > 1 ? std::atoi(argv[1]) : 200;
 	const int functions = argc > 2 ? std::atoi(argv[2]) : 1500;
 	const int plain = argc > 3 ? std::atoi(argv[3]) : 30000;
-	playLoad("scripted", true, scripted, functions);
-	playLoad("plain", false, plain, 0);
+	const int wide = argc > 4 ? std::atoi(argv[4]) : 15 << 20;
+	playLoad("scripted", ES_SCRIPTED, scripted, functions);
+	playLoad("plain", ES_PLAIN, plain, 0);
+	playLoad("wide", ES_WIDE, wide, 0);
 	std::printf("peak resident memory (VmHWM): %.1f MiB\n", static_cast<double>(vmHwmKiB()) / 1024.0);
 	return 0;
 }

@@ -173,6 +173,7 @@ enum ELimit
 	EL_LEVEL_BYTES_PER_LOAD,
 	EL_TILE_PIXELS,
 	EL_LEVEL_NAMED_WARNINGS,
+	EL_LEVEL_OBJECT_NODES,
 	EL_TEXT_LEVEL_FILE_BYTES,
 	EL_BLOCKING_TILES_FILE_BYTES,
 
@@ -828,6 +829,12 @@ constexpr LimitLedger makeLimitLedger()
 		"from 1; the tileset of a tile past it is ignored",
 		"Sizes are checked before anything is made: a tile's size multiplies the map's into its composed "
 		"picture, and a tileset's cells are far smaller."};
+	r[EL_LEVEL_OBJECT_NODES] = {"Elements and texts inside one level object", 262144, ELU_COUNT, ELP_AUTHORS,
+		"the object is left unfinished and the rest of its file is not read",
+		"A level is read an object at a time, each a unit of the frame's work; an object's children are read "
+		"in that unit. One object holding a level's 60 MiB as unknown elements made a frame of 2.1 s "
+		"(Release, loaded machine, bench_midgame_load). This is room for every attribute a class may have, "
+		"each an element and the text beside it, and the shapes besides: about 35 ms of such elements."};
 	r[EL_LEVEL_NAMED_WARNINGS] = {"Unknown elements and unread script files one level load names", 64, ELU_COUNT,
 		ELP_AUTHORS, "then one line says further ones are not named",
 		"Each is named once per file: a level of a million made-up element names would otherwise log a million "

@@ -15,6 +15,7 @@
 #include "base/XmlReader.h"
 #include "script/ScriptBuildGroup.h"
 #include "base/XmlNodes.h"
+#include "level/BoundedReader.h"
 #include "scene/ContentPath.h"
 #include "world/IWorldHost.h"
 
@@ -150,20 +151,37 @@ void CLevelLoader::readOn()
 
 bool CLevelLoader::readStep()
 {
+	// Each object, and each node around the objects, is a unit of the
+	// frame's work: past the budget the load stops here and goes on in a
+	// later frame.
+	if (!World->mayReadObject())
+		return false;
 	SOpenLevel& level = Reading.back();
 	Reader& reader = *level.reader;
+	if (level.cut)
+		return finishLevel();
 	if (level.inSceneObjects)
 	{
-		// Each object is a unit of the frame's work: past the budget the
-		// load stops here and goes on in a later frame.
-		if (!World->mayReadObject())
-			return false;
 		if (!reader.read())
 			return finishLevel();
 		if (reader.getNodeType() == irr::io::EXN_ELEMENT && !isKnownElement(reader.getNodeName(), {"object"}))
 			return true;
 		if (isElement(reader, "object"))
-			loadObject(reader);
+		{
+			const std::size_t at = Reading.size() - 1;
+			CBoundedReader objectReader(reader, Limits[EL_LEVEL_OBJECT_NODES]);
+			loadObject(objectReader);
+			if (objectReader.cut())
+			{
+				// Indexed: the object's scripts may have loaded levels, which
+				// are read first.
+				Reading[at].cut = true;
+				reportRefusal("level",
+					"Level " + Reading[at].name + ": an object has more than " +
+						std::to_string(Limits[EL_LEVEL_OBJECT_NODES]) +
+						" elements and texts inside it; it is left unfinished and the rest of the file is not read.");
+			}
+		}
 		else if (isElementEnd(reader, "sceneobjects"))
 			level.inSceneObjects = false;
 		return true;

@@ -99,6 +99,8 @@ private:
 		bool inSceneObjects = false;
 		bool versionKnown = true;
 		bool levelElements = false;
+		//! An object past EL_LEVEL_OBJECT_NODES ended the file's reading.
+		bool cut = false;
 	};
 
 	//! Whether the file may be read now: not being read already, and within

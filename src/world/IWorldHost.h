@@ -49,8 +49,8 @@ public:
 	//! takes its place from its body.
 	virtual void objectLoaded(CSceneObject* object) {}
 
-	//! Whether a level load may read its next object now; a load told no
-	//! waits for a later frame.
+	//! Whether a level load may read its next object (or node between
+	//! objects) now; a load told no waits for a later frame.
 	virtual bool mayReadObject() { return true; }
 	//! Gives a level's object its own code (`section` of `fileName`, empty
 	//! for code written in the level). The engine may leave the build for
