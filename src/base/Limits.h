@@ -178,6 +178,7 @@ enum ELimit
 	EL_LEVEL_BYTES_PER_LOAD,
 	EL_TILE_PIXELS,
 	EL_LEVEL_NAMED_WARNINGS,
+	EL_LEVEL_OBJECT_NODES,
 	EL_TEXT_LEVEL_FILE_BYTES,
 	EL_BLOCKING_TILES_FILE_BYTES,
 
@@ -243,6 +244,7 @@ enum ELimit
 	EL_SCRIPT_LOG_FRAME_LINES,
 	EL_SCRIPT_LOG_FRAME_CHARACTERS,
 	EL_WAITING_LEVELS,
+	EL_WAITING_BUILD_BYTES,
 	EL_GUI_TEXTS_SHOWN_LINES,
 
 	// frontend
@@ -298,7 +300,8 @@ constexpr LimitLedger makeLimitLedger()
 		"of 12.0 s, their waiting Created calls frames of 1.1-1.3 s (Release, bench_frame_budget)."};
 	r[EL_LONGEST_FRAME_MS] = {"Longest frame after loading", 1000, ELU_MS, ELP_NONE, "",
 		"A second without an answer is what a player reads as a frozen window. A frame is the work of one "
-		"frame, the one indivisible unit that crossed it (a script call, a build or a Created call) and the "
+		"frame, the one indivisible unit that crossed it (a script call, a build, a level's object or a "
+		"Created call) and the "
 		"drawing and stepping every frame does, each bounded by its own rows."};
 
 	// The content totals.
@@ -863,6 +866,12 @@ constexpr LimitLedger makeLimitLedger()
 		"from 1; the tileset of a tile past it is ignored",
 		"Sizes are checked before anything is made: a tile's size multiplies the map's into its composed "
 		"picture, and a tileset's cells are far smaller."};
+	r[EL_LEVEL_OBJECT_NODES] = {"Elements and texts inside one level object", 262144, ELU_COUNT, ELP_AUTHORS,
+		"the object is left unfinished and the rest of its file is not read",
+		"A level is read an object at a time, each a unit of the frame's work; an object's children are read "
+		"in that unit. One object holding a level's 60 MiB as unknown elements made a frame of 2.1 s "
+		"(Release, loaded machine, bench_midgame_load). This is room for every attribute a class may have, "
+		"each an element and the text beside it, and the shapes besides: about 35 ms of such elements."};
 	r[EL_LEVEL_NAMED_WARNINGS] = {"Unknown elements and unread script files one level load names", 64, ELU_COUNT,
 		ELP_AUTHORS, "then one line says further ones are not named",
 		"Each is named once per file: a level of a million made-up element names would otherwise log a million "
@@ -910,8 +919,16 @@ constexpr LimitLedger makeLimitLedger()
 		ELP_AUTHORS, "they wait for the step to end, or for a later frame; further ones are refused",
 		"Levels asked for inside a step wait for its end and load outside any run, where no script time "
 		"bounds them: a contact callback that asks in a loop gets at most as many as levels read inside one "
-		"another. A load is one unit of the frame's work, seconds for a heavy level: one asked for once the "
-		"frame's work is spent waits for a later frame, as many as this again."};
+		"another. A load shares the frame's work, each object a unit: one asked for once the frame's work is "
+		"spent, or while an earlier load goes on, waits for a later frame, as many as this again."};
+	r[EL_WAITING_BUILD_BYTES] = {"Code of level objects waiting for a later frame's build", 32 * MiB, ELU_BYTES,
+		ELP_AUTHORS, "the object's code past it is refused with one line",
+		"A level load made during play stops before its next object once the frame's work is spent; code an "
+		"object is given after that (an object given code again and again) waits for the frames after, one "
+		"build a unit. A load builds for 5 s at most, about 14 MB of ordinary code at 0.35 s a MB: this holds "
+		"that twice over, so only code the load could never build is refused. A level of 200 objects of "
+		"1,500 functions each, loaded by an Update, made one frame of 13.5 s when the load was one unit "
+		"(Release, loaded machine, bench_midgame_load)."};
 	r[EL_GUI_TEXTS_SHOWN_LINES] = {"Lines all scripts' GUI texts show together", 1024, ELU_COUNT, ELP_AUTHORS,
 		"a text shows the lines left of them, none when none is left (its Text keeps what it holds)",
 		"Each line of a script's text is drawn every frame, and 1,024 texts may be alive: texts of 64 "

@@ -110,6 +110,17 @@ void CEngineNetHost::objectLoaded(CSceneObject* object)
 	object->drop();
 }
 
+bool CEngineNetHost::mayReadObject()
+{
+	return Engine.mayReadObject();
+}
+
+void CEngineNetHost::loadObjectScript(CSceneObject& object, const irr::core::ustring16& code,
+	const irr::core::ustring16& section, const std::string& fileName)
+{
+	Engine.loadObjectScript(object, code, section, fileName);
+}
+
 CSceneObject* CEngineNetHost::getPlayerObject()
 {
 	return Engine.getPlayerObject();

@@ -35,6 +35,9 @@ public:
 	CSceneObject* createSceneObject(irr::u32 id, irr::u8 type, CObjectClass& objectClass) override;
 	bool removeSceneObject(irr::u32 id) override;
 	void objectLoaded(CSceneObject* object) override;
+	bool mayReadObject() override;
+	void loadObjectScript(CSceneObject& object, const irr::core::ustring16& code, const irr::core::ustring16& section,
+		const std::string& fileName) override;
 	void runCreated(CSceneObject* object) override;
 	CSceneObject* getPlayerObject() override;
 	void setPlayerObject(CSceneObject* object) override;

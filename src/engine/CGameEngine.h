@@ -5,6 +5,8 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <vector2d.h>
 
 #include <EDriverTypes.h>
@@ -63,6 +65,7 @@ namespace script {
 class CScriptManager;
 class CScriptModule;
 struct SScriptBinding;
+struct SBuildGroupState;
 } // namespace script
 struct SWindowChoice;
 
@@ -176,12 +179,24 @@ public:
 	//! share (EL_FRAME_WORK_MS), on the launch clock.
 	CFrameBudget& getFrameBudget() { return FrameBudget; }
 	//! Whether a level load asked for now may run now; false when the
-	//! frame's budget is spent and the load is to wait for a later frame.
-	bool mayLoadLevelNow() override { return FrameBudget.startUnit(EFW_LEVEL_LOAD); }
+	//! frame's budget is spent, or a load asked for earlier has not ended,
+	//! and the load is to wait for a later frame.
+	bool mayLoadLevelNow() override;
+	//! A unit of a level load: its next object, while the frame's budget has room.
+	bool mayReadObject() { return FrameBudget.startUnit(EFW_LEVEL_LOAD); }
+	//! A load that stopped for a later frame waits to go on.
+	bool isLevelLoadWaiting() const;
 	//! The load waits for the head of a later frame, in order; false when
 	//! EL_WAITING_LEVELS wait already and it is dropped.
 	bool loadLevelLater(std::function<void()> load) override;
 	size_t getWaitingLoadCount() const { return WaitingLoads.size(); }
+	//! A level object's code: built now while the frame's budget has room
+	//! and no earlier build waits, otherwise left for later frames, in
+	//! order, within EL_WAITING_BUILD_BYTES; the object does not run, and
+	//! its Created waits, until its code is built.
+	void loadObjectScript(CSceneObject& object, const irr::core::ustring16& code, const irr::core::ustring16& section,
+		const std::string& fileName);
+	size_t getWaitingBuildCount() const { return WaitingBuilds.size(); }
 
 	net::CPacketCipher& getIncomingCipher() { return IncomingCipher; }
 	net::packet& getReceiveBuffer() { return ReceiveBuffer; }
@@ -290,7 +305,8 @@ public:
 	//! The frame runs the Created calls that wait, in order, while it has
 	//! script time.
 	void runWaitingCreated();
-	//! The level loads that wait, in order, while the frame's budget has room.
+	//! The builds, the rest of a load that stopped, and then the level loads
+	//! that wait, in order, while the frame's budget has room.
 	void runWaitingLoads();
 	//! A session or the program ends: the waiting calls and loads go unrun.
 	void dropWaitingCreated();
@@ -427,6 +443,21 @@ private:
 	CFrameBudget FrameBudget{Limits[EL_FRAME_WORK_MS], [this] { return readLaunchClock(); }};
 	// Level loads that found the frame's budget spent, in the order asked for.
 	std::deque<std::function<void()>> WaitingLoads;
+	// Builds of level objects' code that found the frame's budget spent.
+	struct SWaitingBuild
+	{
+		CSceneObject* Object; // held
+		irr::core::ustring16 Code;
+		irr::core::ustring16 Section;
+		std::string FileName;
+		irr::u64 Bytes;
+		// The load's build budget, which it keeps across frames.
+		std::shared_ptr<script::SBuildGroupState> Group;
+	};
+	std::deque<SWaitingBuild> WaitingBuilds;
+	irr::u64 WaitingBuildBytes = 0;
+	//! Runs the first waiting build as one unit.
+	void runWaitingBuild();
 	irr::u8 KeyStates[KEY_STATE_COUNT];
 };
 

@@ -9,6 +9,7 @@
 #include "net/intake/PacketIds.h"
 #include "scene/CCameraManager.h"
 #include "script/CScriptManager.h"
+#include "script/CScriptModule.h"
 #include "script/SScriptBinding.h"
 #include "script/ScriptCallbacks.h"
 #include "world/AttributeWire.h"
@@ -138,6 +139,9 @@ void runScripts(CGameEngine& engine, CObjectManager& objects, SObjectSnapshot& s
 	{
 		CSceneObject* object = currentObject(objects, snapshot, snapshot.entries[i]);
 		if (!object)
+			continue;
+		// An object runs once it is set up: its code built, its Created run.
+		if (object->getModule() && object->getModule()->isSetUpWaiting())
 			continue;
 		// Its own script may remove it; the visit finishes on a live object.
 		object->grab();

@@ -15,7 +15,9 @@
 #include "base/XmlReader.h"
 #include "script/ScriptBuildGroup.h"
 #include "base/XmlNodes.h"
+#include "level/BoundedReader.h"
 #include "scene/ContentPath.h"
+#include "world/IWorldHost.h"
 
 namespace orv {
 
@@ -64,10 +66,25 @@ irr::u32 CLevelLoader::now() const
 	return device && device->getTimer() ? device->getTimer()->getRealTime() : 0;
 }
 
+CLevelLoader::~CLevelLoader()
+{
+	abandon();
+}
+
 void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, IWorldHost& world, const irr::core::ustring16& path)
 {
-	device = levelDevice;
-	World = &world;
+	// A load that stopped for a later frame is not joined from outside it.
+	if (isWaiting())
+		return;
+	// Inside a load (an include, or a level a script loads while one is
+	// read) the level joins it: read at once, in full as far as the world
+	// admits, and the rest next in a later frame, before what follows it.
+	const bool outermost = Reading.empty();
+	if (outermost)
+	{
+		device = levelDevice;
+		World = &world;
+	}
 	if (!device || !device->getFileSystem())
 		return;
 	const irr::u32 start = now();
@@ -83,20 +100,135 @@ void CLevelLoader::loadLevel(irr::IrrlichtDevice* levelDevice, IWorldHost& world
 	if (!reader)
 		return;
 
-	if (!Reading.empty())
+	if (!outermost)
 		++IncludedLevels;
+	SOpenLevel level;
+	level.fullPath = fullPath;
+	level.name = name;
+	level.reader = reader;
+	level.start = start;
+	Reading.push_back(std::move(level));
+	if (!outermost)
+		return readTo(Reading.size() - 1);
 	// The code this load builds, its includes' and the levels its scripts
-	// load included, shares one budget.
+	// load included, shares one budget, in the frames it goes on in too.
 	const script::CScriptBuildGroup builds;
-	Reading.push_back({fullPath, name, {}});
-	const bool versionKnown = readLevel(*reader, name);
-	Reading.pop_back();
-	reader->drop();
+	Builds = script::CScriptBuildGroup::open();
+	readOn();
+}
 
-	if (!versionKnown)
-		log("level", "Level " + name + " is of an unknown version.", irr::ELL_INFORMATION);
+void CLevelLoader::resume()
+{
+	if (!isWaiting())
+		return;
+	const script::CScriptBuildGroup builds(Builds);
+	readOn();
+}
+
+void CLevelLoader::abandon()
+{
+	for (SOpenLevel& level : Reading)
+		level.reader->drop();
+	Reading.clear();
+	Builds.reset();
+}
+
+void CLevelLoader::readTo(std::size_t depth)
+{
+	while (Reading.size() > depth && readStep())
+	{
+	}
+}
+
+void CLevelLoader::readOn()
+{
+	Active = true;
+	readTo(0);
+	Active = false;
+	if (Reading.empty())
+		Builds.reset();
+}
+
+bool CLevelLoader::readStep()
+{
+	// Each object, and each node around the objects, is a unit of the
+	// frame's work: past the budget the load stops here and goes on in a
+	// later frame.
+	if (!World->mayReadObject())
+		return false;
+	SOpenLevel& level = Reading.back();
+	Reader& reader = *level.reader;
+	if (level.cut)
+		return finishLevel();
+	if (level.inSceneObjects)
+	{
+		if (!reader.read())
+			return finishLevel();
+		if (reader.getNodeType() == irr::io::EXN_ELEMENT && !isKnownElement(reader.getNodeName(), {"object"}))
+			return true;
+		if (isElement(reader, "object"))
+		{
+			const std::size_t at = Reading.size() - 1;
+			CBoundedReader objectReader(reader, Limits[EL_LEVEL_OBJECT_NODES]);
+			loadObject(objectReader);
+			if (objectReader.cut())
+			{
+				// Indexed: the object's scripts may have loaded levels, which
+				// are read first.
+				Reading[at].cut = true;
+				reportRefusal("level",
+					"Level " + Reading[at].name + ": an object has more than " +
+						std::to_string(Limits[EL_LEVEL_OBJECT_NODES]) +
+						" elements and texts inside it; it is left unfinished and the rest of the file is not read.");
+			}
+		}
+		else if (isElementEnd(reader, "sceneobjects"))
+			level.inSceneObjects = false;
+		return true;
+	}
+	if (!level.versionKnown || !reader.read())
+		return finishLevel();
+	if (reader.getNodeType() != irr::io::EXN_ELEMENT)
+		return true;
+	if (!isKnownElement(reader.getNodeName(), {"orvlevel", "sceneobjects", "include"}))
+		return true;
+	level.levelElements = true;
+	if (isElement(reader, "orvlevel"))
+	{
+		level.versionKnown = reader.getAttributeValueAsInt("version") == 1;
+	}
+	else if (isElement(reader, "sceneobjects"))
+	{
+		// An empty element has no end tag to stop at.
+		level.inSceneObjects = !reader.isEmptyElement();
+	}
+	else if (isElement(reader, "include"))
+	{
+		const char* included = attributeText(reader, "file");
+		// Relative to the working directory, like every content path.
+		if (included[0] != 0)
+			loadLevel(device, *World, irr::core::ustring16(included));
+	}
+	return true;
+}
+
+bool CLevelLoader::finishLevel()
+{
+	// A text level or any other file reads as XML without an element: it
+	// would load in 0 ms and make nothing, and nothing would say why.
+	if (!Reading.back().levelElements)
+		warnOncePerLoad("not a level",
+			"Level " + Reading.back().name +
+				" is not an XML level: it has no <orvlevel> element, and nothing of it is made.");
+	SOpenLevel level = std::move(Reading.back());
+	Reading.pop_back();
+	level.reader->drop();
+	if (!level.versionKnown)
+		log("level", "Level " + level.name + " is of an unknown version.", irr::ELL_INFORMATION);
 	else
-		log("level", "Level " + name + " loaded in " + std::to_string(now() - start) + "ms.", irr::ELL_INFORMATION);
+		log("level", "Level " + level.name + " loaded in " + std::to_string(now() - level.start) + "ms.",
+			irr::ELL_INFORMATION);
+	return true;
 }
 
 bool CLevelLoader::admitLevel(const irr::io::path& fullPath, const std::string& name)
@@ -169,56 +301,6 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 	if (!reader)
 		log("level", "Failed to open level for loading: " + name, irr::ELL_INFORMATION);
 	return reader;
-}
-
-bool CLevelLoader::readLevel(Reader& reader, const std::string& name)
-{
-	bool versionKnown = true;
-	bool levelElements = false;
-	while (versionKnown && reader.read())
-	{
-		if (reader.getNodeType() != irr::io::EXN_ELEMENT)
-			continue;
-		if (!isKnownElement(reader.getNodeName(), {"orvlevel", "sceneobjects", "include"}))
-			continue;
-		levelElements = true;
-		if (isElement(reader, "orvlevel"))
-		{
-			versionKnown = reader.getAttributeValueAsInt("version") == 1;
-		}
-		else if (isElement(reader, "sceneobjects"))
-		{
-			// An empty element has no end tag to stop at.
-			if (!reader.isEmptyElement())
-				loadSceneObjects(reader);
-		}
-		else if (isElement(reader, "include"))
-		{
-			const char* included = attributeText(reader, "file");
-			// Relative to the working directory, like every content path.
-			if (included[0] != 0)
-				loadLevel(device, *World, irr::core::ustring16(included));
-		}
-	}
-	// A text level or any other file reads as XML without an element: it
-	// would load in 0 ms and make nothing, and nothing would say why.
-	if (!levelElements)
-		warnOncePerLoad("not a level",
-			"Level " + name + " is not an XML level: it has no <orvlevel> element, and nothing of it is made.");
-	return versionKnown;
-}
-
-void CLevelLoader::loadSceneObjects(Reader& reader)
-{
-	while (reader.read())
-	{
-		if (reader.getNodeType() == irr::io::EXN_ELEMENT && !isKnownElement(reader.getNodeName(), {"object"}))
-			continue;
-		if (isElement(reader, "object"))
-			loadObject(reader);
-		else if (isElementEnd(reader, "sceneobjects"))
-			return;
-	}
 }
 
 } // namespace orv

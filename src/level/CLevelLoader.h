@@ -3,9 +3,12 @@
 // Levels: XML files with the root "orvlevel" that list scene objects with
 // their attributes, tile maps, scripts and collision shapes. The loader reads
 // a file in one flat pass, makes its classes and objects in the world it is
-// handed and gives every finished object back to that world.
+// handed and gives every finished object back to that world. The world
+// admits each object as a unit of its frame: a load it stops goes on where
+// it stopped, its files kept open, when the world resumes it.
 
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +35,8 @@ class CTiledSceneObject;
 class IWorldHost;
 namespace script {
 class CScriptModule;
-}
+struct SBuildGroupState;
+} // namespace script
 
 //! The level loader: a process singleton made on first use and freed only
 //! by the program's teardown.
@@ -43,6 +47,9 @@ public:
 	//! (EL_LEVEL_NESTING, EL_LEVEL_INCLUDES, EL_LEVEL_BYTES_PER_LOAD), the
 	//! sizes of maps and tiles, the files it reads and the names it warns of.
 	explicit CLevelLoader(const SClientLimits& limits = SClientLimits());
+	~CLevelLoader();
+	CLevelLoader(const CLevelLoader&) = delete;
+	CLevelLoader& operator=(const CLevelLoader&) = delete;
 
 	//! Set by each load: its file system, timer and logger. Not owned.
 	irr::IrrlichtDevice* device = nullptr;
@@ -54,7 +61,18 @@ public:
 	//! (after its children), to join the scene. A file that does not open,
 	//! or one already being read, or one past the bounds of one load, makes
 	//! nothing; a file that stops early keeps what it made.
+	//! Each object is a unit the world admits (IWorldHost::mayReadObject):
+	//! once it admits none, the load stops before the next object and waits
+	//! for resume(), its files kept open; nothing else is loaded meanwhile.
 	void loadLevel(irr::IrrlichtDevice* levelDevice, IWorldHost& world, const irr::core::ustring16& path);
+	//! A load stopped before its end waits to go on.
+	bool isWaiting() const { return !Active && !Reading.empty(); }
+	//! A load is reading now (a level a script loads meanwhile joins it).
+	bool isReading() const { return Active; }
+	//! Reads on from where the waiting load stopped, as far as the world admits.
+	void resume();
+	//! The waiting load ends where it stopped (a session or the program ends).
+	void abandon();
 
 	//! The record, made on first use with the ledger's limits.
 	static CLevelLoader* getInstance();
@@ -76,6 +94,13 @@ private:
 		// Unknown element names this file has had: found again without
 		// making a string, as a file of a million of them would.
 		std::set<std::string, std::less<>> unknownElements;
+		Reader* reader = nullptr; // held
+		irr::u32 start = 0;
+		bool inSceneObjects = false;
+		bool versionKnown = true;
+		bool levelElements = false;
+		//! An object past EL_LEVEL_OBJECT_NODES ended the file's reading.
+		bool cut = false;
 	};
 
 	//! Whether the file may be read now: not being read already, and within
@@ -85,13 +110,20 @@ private:
 	//! The file's reader, its bytes counted against the load's; null, said
 	//! where it is refused or cannot be opened.
 	Reader* openLevel(const irr::io::path& resolved, const std::string& name);
-	//! Reads the file's elements, and warns of one that has none a level
-	//! has; false when its version is unknown.
-	bool readLevel(Reader& reader, const std::string& name);
+	//! Reads the open files, the last opened first, until all are read or
+	//! the world admits no further object.
+	void readOn();
+	//! Reads until only `depth` files are open, or the world admits no further object.
+	void readTo(std::size_t depth);
+	//! One node of the last open file; false when the world admits no
+	//! further object.
+	bool readStep();
+	//! The last open file is read: closed, its line logged, and a warning
+	//! when it had no element a level has.
+	bool finishLevel();
 
 	// The elements, each read from its start node up to its end tag. A
 	// reader that runs out first ends them all.
-	void loadSceneObjects(Reader& reader);
 	void loadObject(Reader& reader);
 	//! True when the object's end tag was reached.
 	bool loadSceneObject(Reader& reader, CSceneObject& object);
@@ -99,8 +131,8 @@ private:
 	void loadAttribute(Reader& reader, CSceneObject& object);
 	void loadTileset(Reader& reader, CTiledSceneObject& object);
 	void loadTileData(Reader& reader, CTiledSceneObject& object);
-	void loadScript(Reader& reader, script::CScriptModule* module);
-	void loadScriptFile(const CSceneObject& object, const irr::core::ustring16& path, script::CScriptModule* module);
+	void loadScript(Reader& reader, CSceneObject& object, script::CScriptModule* module);
+	void loadScriptFile(CSceneObject& object, const irr::core::ustring16& path, script::CScriptModule* module);
 	void loadCollision(Reader& reader, CSceneObject& object);
 	void loadBlockingTiles(Reader& reader, CSceneObject& object);
 	std::vector<irr::core::vector2df> loadPolygon(Reader& reader);
@@ -127,6 +159,10 @@ private:
 	//! Set by each load, as the device is.
 	IWorldHost* World = nullptr;
 	std::vector<SOpenLevel> Reading;
+	//! Reading now, rather than waiting for a later frame.
+	bool Active = false;
+	//! The build budget of the load, kept while it waits.
+	std::shared_ptr<script::SBuildGroupState> Builds;
 	//! Of the load that began with an empty stack: files and bytes read
 	//! inside it so far, and whether each bound has been said; once the
 	//! bytes are, no further file is opened.

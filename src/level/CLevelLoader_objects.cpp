@@ -203,7 +203,7 @@ bool CLevelLoader::loadSceneObject(Reader& reader, CSceneObject& object)
 			if (reader.isEmptyElement())
 				loadScriptFile(object, ustring16(attributeText(reader, "file")), module);
 			else
-				loadScript(reader, module);
+				loadScript(reader, object, module);
 			if (module)
 				module->resolveCallbacks();
 		}
@@ -291,7 +291,7 @@ void CLevelLoader::loadTileData(Reader& reader, CTiledSceneObject& object)
 	}
 }
 
-void CLevelLoader::loadScript(Reader& reader, script::CScriptModule* module)
+void CLevelLoader::loadScript(Reader& reader, CSceneObject& object, script::CScriptModule* module)
 {
 	while (reader.read())
 	{
@@ -299,11 +299,12 @@ void CLevelLoader::loadScript(Reader& reader, script::CScriptModule* module)
 			return;
 		// Code as plain text is not taken: only CDATA keeps it as written.
 		if (reader.getNodeType() == irr::io::EXN_CDATA && module)
-			module->load(ustring16(trimmed(reader.getNodeData())), SCRIPT_SECTION, Reading.back().name);
+			World->loadObjectScript(
+				object, ustring16(trimmed(reader.getNodeData())), SCRIPT_SECTION, Reading.back().name);
 	}
 }
 
-void CLevelLoader::loadScriptFile(const CSceneObject& object, const ustring16& path, script::CScriptModule* module)
+void CLevelLoader::loadScriptFile(CSceneObject& object, const ustring16& path, script::CScriptModule* module)
 {
 	std::string code;
 	if (!module)
@@ -315,7 +316,7 @@ void CLevelLoader::loadScriptFile(const CSceneObject& object, const ustring16& p
 		return warnOncePerLoad("script file " + name,
 			placeOf(object) + ": the script file " + name + " could not be read (missing, empty or over " +
 				std::to_string(largest >> 10) + " KiB); the object has no code from it.");
-	module->load(ustring16(code), SCRIPT_SECTION, name);
+	World->loadObjectScript(object, ustring16(code), SCRIPT_SECTION, name);
 }
 
 } // namespace orv

@@ -124,6 +124,15 @@ public:
 	// a row keeps a module that runs out every other frame from dodging it.
 	void noteOutOfTime(irr::u64 frame);
 	bool isSetAside() const { return SetAside; }
+	//! Builds of its code a level load left for later frames, and its
+	//! object's Created calls that wait; while either waits, the object
+	//! does not run its other callbacks.
+	irr::u32 getBuildsWaiting() const { return BuildsWaiting; }
+	void addBuildWaiting() { ++BuildsWaiting; }
+	void removeBuildWaiting() { BuildsWaiting -= BuildsWaiting > 0 ? 1 : 0; }
+	void addCreatedWaiting() { ++CreatedWaiting; }
+	void removeCreatedWaiting() { CreatedWaiting -= CreatedWaiting > 0 ? 1 : 0; }
+	bool isSetUpWaiting() const { return BuildsWaiting > 0 || CreatedWaiting > 0; }
 
 private:
 	//! The refusals before a build, each reported; false for code that may
@@ -146,6 +155,8 @@ private:
 	std::string FileName;
 	bool AnyCallback = false;
 	bool SetAside = false;
+	irr::u32 BuildsWaiting = 0;
+	irr::u32 CreatedWaiting = 0;
 	irr::u64 CodeGeneration = 0;
 	// The types of the code the engine module holds that the engine lists
 	// under no module, counted in the manager's total.

@@ -6,46 +6,58 @@ namespace orv::script {
 
 namespace {
 
-struct SBuildGroupState
+struct SOpenGroup
 {
 	unsigned Depth = 0;
-	ScriptClock::duration Spent{0};
-	bool Refused = false;
+	std::shared_ptr<SBuildGroupState> State;
 };
 
-thread_local SBuildGroupState group;
+thread_local SOpenGroup group;
 
 } // namespace
 
-CScriptBuildGroup::CScriptBuildGroup()
+CScriptBuildGroup::CScriptBuildGroup() : CScriptBuildGroup(nullptr)
 {
-	if (group.Depth++ == 0)
-		group = SBuildGroupState{1};
+}
+
+CScriptBuildGroup::CScriptBuildGroup(std::shared_ptr<SBuildGroupState> state)
+{
+	if (group.Depth++ > 0)
+		return;
+	group.State = state ? std::move(state) : std::make_shared<SBuildGroupState>();
 }
 
 CScriptBuildGroup::~CScriptBuildGroup()
 {
-	--group.Depth;
+	if (--group.Depth == 0)
+		group.State.reset();
+}
+
+std::shared_ptr<SBuildGroupState> CScriptBuildGroup::open()
+{
+	return group.State;
 }
 
 bool CScriptBuildGroup::spent(const SClientLimits& limits)
 {
-	return group.Depth > 0 &&
-		group.Spent >=
+	return group.State &&
+		group.State->Spent >=
 		std::chrono::milliseconds(static_cast<std::chrono::milliseconds::rep>(limits[EL_SCRIPT_LOAD_BUILD_MS]));
 }
 
 bool CScriptBuildGroup::firstRefusal()
 {
-	const bool first = !group.Refused;
-	group.Refused = true;
+	if (!group.State)
+		return true;
+	const bool first = !group.State->Refused;
+	group.State->Refused = true;
 	return first;
 }
 
 void CScriptBuildGroup::add(ScriptClock::duration time)
 {
-	if (group.Depth > 0)
-		group.Spent += time;
+	if (group.State)
+		group.State->Spent += time;
 }
 
 } // namespace orv::script

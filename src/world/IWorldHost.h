@@ -7,6 +7,8 @@
 
 #include <irrTypes.h>
 
+#include <string>
+
 #include "base/ustring16.h"
 
 namespace orv {
@@ -46,6 +48,15 @@ public:
 	//! A level's object, read to its end: it joins the scene, runs Created on its own script and
 	//! takes its place from its body.
 	virtual void objectLoaded(CSceneObject* object) {}
+
+	//! Whether a level load may read its next object (or node between
+	//! objects) now; a load told no waits for a later frame.
+	virtual bool mayReadObject() { return true; }
+	//! Gives a level's object its own code (`section` of `fileName`, empty
+	//! for code written in the level). The engine may leave the build for
+	//! later frames once the frame's budget is spent; here it builds at once.
+	virtual void loadObjectScript(CSceneObject& object, const irr::core::ustring16& code,
+		const irr::core::ustring16& section, const std::string& fileName);
 
 	//! Runs Created on the object's own script; the engine may keep it for a
 	//! later frame when scripts spent this one's time.

@@ -752,5 +752,42 @@ TEST_F(LevelTest, AnAnimatedObjectFacesItsDirectionFromItsFirstFrame)
 	}
 }
 
+// An object's children are read in one unit of the frame's work, so their
+// number is bounded: an object of as many nodes as the bound joins and the
+// file goes on; one node more and the object is left unfinished, the rest
+// of the file unread, with one line.
+TEST_F(LevelTest, AnObjectReadsABoundedNumberOfNodes)
+{
+	struct Case
+	{
+		const char* name;
+		irr::u64 children; // each one node; the end tag is one more
+		size_t objects;
+		bool firstJoins;
+		size_t lines;
+	};
+	const irr::u64 bound = limitOf(EL_LEVEL_OBJECT_NODES);
+	const Case cases[] = {
+		{"just within", bound - 1, 2, true, 0},
+		{"just past", bound, 1, false, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		clearObjects();
+		log.lines.clear();
+		std::string xml = "<orvlevel version=\"1\"><sceneobjects><object>";
+		for (irr::u64 i = 0; i < c.children; ++i)
+			xml += "<x/>";
+		write("wide.xml", xml + "</object><object/></sceneobjects></orvlevel>");
+		load("wide.xml");
+		EXPECT_EQ(objectCount(), c.objects);
+		EXPECT_EQ(joined(object(1)), c.firstJoins);
+		EXPECT_EQ(log.count("level: Level wide.xml: an object has more than"), c.lines)
+			<< testing::PrintToString(log.lines);
+		EXPECT_EQ(log.count("level: Level wide.xml loaded in"), 1u);
+	}
+}
+
 } // namespace
 } // namespace orv

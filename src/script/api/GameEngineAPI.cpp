@@ -16,6 +16,7 @@
 
 #include <angelscript.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,20 @@ struct SWaitingLevel
 	SWaitingLevel& operator=(const SWaitingLevel&) = delete;
 };
 
+// The first load of a frame runs at once; one asked for once the frame's
+// budget is spent, or while an earlier load has not ended, waits for a
+// later frame's head.
+void loadNowOrLater(IGameHost* engine, const std::function<void()>& load)
+{
+	if (engine->mayLoadLevelNow())
+		return load();
+	if (!engine->loadLevelLater(load))
+		warn("script: levels waiting",
+			("load_level is refused: " + std::to_string(activeScriptLimits()[EL_WAITING_LEVELS]) +
+				" levels wait for a later frame already.")
+				.c_str());
+}
+
 void loadLevel(const ustring16& name, IGameHost* engine)
 {
 	const auto load = [engine, name] {
@@ -89,18 +104,7 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 	// the level comes once the step is over.
 	CPhysicsManager* physics = CPhysicsManager::getInstance();
 	if (!physics || !physics->isLocked())
-	{
-		// The first load of a frame runs at once; one asked for once the
-		// frame's budget is spent waits for a later frame's head.
-		if (engine->mayLoadLevelNow())
-			return load();
-		if (!engine->loadLevelLater([load] { load(); }))
-			warn("script: levels waiting",
-				("load_level is refused: " + std::to_string(activeScriptLimits()[EL_WAITING_LEVELS]) +
-					" levels wait for a later frame already.")
-					.c_str());
-		return;
-	}
+		return loadNowOrLater(engine, load);
 	const irr::u64 mostWaiting = activeScriptLimits()[EL_WAITING_LEVELS];
 	if (levelsWaiting >= mostWaiting)
 		return warn("script: levels waiting",
@@ -109,7 +113,7 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 				.c_str());
 	// Counted until the load has run, or was dropped unrun.
 	const std::shared_ptr<SWaitingLevel> waiting = std::make_shared<SWaitingLevel>();
-	physics->runWhenUnlocked([load, waiting] { load(); });
+	physics->runWhenUnlocked([engine, load, waiting] { loadNowOrLater(engine, load); });
 }
 
 CSceneObject* createSceneObject(const ustring16& className, irr::s32 type, IGameHost* engine)
