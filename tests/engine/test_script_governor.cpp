@@ -317,7 +317,7 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 			"label.Text = 'abc';"},
 		{"a shown text read", "GUIStaticText@ label = GUI.create_statictext('abc', recti(0, 0, 10, 10));",
 			"string x = label.Text;"},
-		{"texts shown", "", "GUI.create_statictext('abc', recti(0, 0, 10, 10));"},
+		{"texts shown", "", "GUI.remove_element(GUI.create_statictext('abc', recti(0, 0, 10, 10)));"},
 		{"the log written", "", "Engine.log('abc');"},
 		{"a GUI picture named", "GUIImage@ g = GUI.create_image('x.png');", "g.Image = 'n' + i + '.png';"},
 		{"GUI pictures made", "", "GUI.remove_element(GUI.create_image('n' + i + '.png'));"},
