@@ -778,7 +778,8 @@ constexpr LimitLedger makeLimitLedger()
 		"Box2D pairs every shape that left its box with every shape its new box overlaps, some 0.17 us a pair "
 		"before any contact: 64 x 64 kinematic circles whose velocities meet on one spot, with no shape made "
 		"or placed there, made 8.4 million pairs a step, steps of 1.4 s and frames of 8 s. This is some 6 ms "
-		"a step; a world within its pairs and contacts may all move at once."};
+		"a step. Box2D's boxes reach four steps ahead of a moving shape: 49,000 circles falling apart in a "
+		"grid, fast, pair some 100,000 times a step, and take turns to move."};
 	r[EL_STEP_WALKS] = {"Contact-list entries one search for new contacts walks", irr::u64(1) << 23, ELU_WORK, ELP_NONE,
 		"",
 		"About 3.6 ns each on this machine (two objects of 128 boxes: 268 million in 974 ms), so some 30 ms "

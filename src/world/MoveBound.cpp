@@ -72,8 +72,7 @@ struct SWorldQuery
 
 } // namespace
 
-CMoveBound::CMoveBound(std::size_t stepPairs)
-	: Limit(stepPairs)
+CMoveBound::CMoveBound(std::size_t stepPairs) : Limit(stepPairs)
 {
 }
 
@@ -141,45 +140,66 @@ std::size_t CMoveBound::countPairs(const b2BroadPhase& broadPhase, std::size_t r
 	return pairs;
 }
 
+bool CMoveBound::moveOrHold(b2Body& body, b2BroadPhase& broadPhase, const b2Vec2& gravity, float stepSeconds)
+{
+	findMovedShapes(body, gravity, stepSeconds);
+	if (Moved.empty())
+		return true;
+	const std::size_t room = Limit - std::min(Limit, Counted);
+	const std::size_t pairs = countPairs(broadPhase, room);
+	if (pairs <= room)
+	{
+		// The step's own move of these shapes then finds them in their new
+		// boxes already, and the step's search pairs them once.
+		Counted += pairs;
+		for (const SMovedShape& shape : Moved)
+		{
+			const std::size_t id = static_cast<std::size_t>(shape.proxyId);
+			if (id >= MovedBefore.size())
+				MovedBefore.resize(id + 1, 0);
+			MovedBefore[id] = 1;
+			MovedIds.push_back(shape.proxyId);
+			broadPhase.MoveProxy(shape.proxyId, shape.swept, shape.displacement);
+		}
+		return true;
+	}
+	// Asleep, the body is left out of the step's islands unless a touching
+	// contact wakes it; Box2D zeroes its velocity meanwhile.
+	Held.push_back({&body, body.GetLinearVelocity(), body.GetAngularVelocity()});
+	body.SetAwake(false);
+	return false;
+}
+
 void CMoveBound::holdBeforeStep(b2World& world, float stepSeconds)
 {
 	Counted = Spent;
-	HeldCount = 0;
 	// Box2D's own; moved as its step would move it, from outside a step as
 	// b2Body::SetTransform does.
 	b2BroadPhase& broadPhase = const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase);
 	const b2Vec2 gravity = world.GetGravity();
-	for (b2Body* body = world.GetBodyList(); body; body = body->GetNext())
+	// From the body held first the last time, round the list: in a world
+	// that passes the bound every step each body moves in its turn, not
+	// the same ones always.
+	std::size_t firstHeld = 0;
+	bool held = false;
+	for (int round = 0; round < 2; ++round)
 	{
-		if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
-			continue;
-		findMovedShapes(*body, gravity, stepSeconds);
-		if (Moved.empty())
-			continue;
-		const std::size_t room = Limit - std::min(Limit, Counted);
-		const std::size_t pairs = countPairs(broadPhase, room);
-		if (pairs <= room)
+		std::size_t at = 0;
+		for (b2Body* body = world.GetBodyList(); body; body = body->GetNext(), ++at)
 		{
-			// The step's own move of these shapes then finds them in their
-			// new boxes already, and the step's search pairs them once.
-			Counted += pairs;
-			for (const SMovedShape& shape : Moved)
+			if ((round == 0) != (at >= FirstTurn))
+				continue;
+			if (body->GetType() == b2_staticBody || !body->IsAwake() || !body->IsEnabled())
+				continue;
+			if (!moveOrHold(*body, broadPhase, gravity, stepSeconds) && !held)
 			{
-				const std::size_t id = static_cast<std::size_t>(shape.proxyId);
-				if (id >= MovedBefore.size())
-					MovedBefore.resize(id + 1, 0);
-				MovedBefore[id] = 1;
-				MovedIds.push_back(shape.proxyId);
-				broadPhase.MoveProxy(shape.proxyId, shape.swept, shape.displacement);
+				held = true;
+				firstHeld = at;
 			}
-			continue;
 		}
-		// Asleep, the body is left out of the step's islands unless a
-		// touching contact wakes it; Box2D zeroes its velocity meanwhile.
-		Held.push_back({body, body->GetLinearVelocity(), body->GetAngularVelocity()});
-		body->SetAwake(false);
-		++HeldCount;
 	}
+	FirstTurn = firstHeld;
+	HeldCount = Held.size();
 	for (const int32 id : MovedIds)
 		MovedBefore[static_cast<std::size_t>(id)] = 0;
 	MovedIds.clear();

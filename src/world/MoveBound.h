@@ -35,9 +35,9 @@ public:
 	bool hasRoomFor(std::size_t pairs) const;
 	std::size_t getLimit() const { return Limit; }
 
-	//! Counts the moves of the world's bodies for its next step, in the
-	//! order of its body list, and holds those past the bound; one line a
-	//! game when one is held. The world must be free.
+	//! Counts the moves of the world's bodies for its next step, round its
+	//! body list from the one held first the last time, and holds those past
+	//! the bound; one line a game when one is held. The world must be free.
 	void holdBeforeStep(b2World& world, float stepSeconds);
 	//! The line said once a game when a move or a placing is held back.
 	void sayHeld() const;
@@ -69,6 +69,9 @@ private:
 
 	//! The body's shapes that its step leaves their boxes, into Moved.
 	void findMovedShapes(const b2Body& body, const b2Vec2& gravity, float stepSeconds);
+	//! Moves the body's shapes in the broad phase when their pairs fit what
+	//! is left; else holds the body and returns false.
+	bool moveOrHold(b2Body& body, b2BroadPhase& broadPhase, const b2Vec2& gravity, float stepSeconds);
 	//! The pairs the body's moved shapes make, counted up to one past `room`.
 	std::size_t countPairs(const b2BroadPhase& broadPhase, std::size_t room);
 
@@ -76,6 +79,8 @@ private:
 	std::size_t Spent = 0;
 	std::size_t Counted = 0;
 	std::size_t HeldCount = 0;
+	// Where in the world's body list the next count starts.
+	std::size_t FirstTurn = 0;
 	// The scratch of one count: a body's moved shapes and their ids in
 	// order, and the shapes moved before it, by id and in a list.
 	std::vector<SMovedShape> Moved;

@@ -49,9 +49,10 @@ std::string ringMeeting(int count, const char* type)
 		code += "\tmake(" + std::to_string(std::cos(angle) * RING_UNITS * PIXELS_PER_UNIT) + ", " +
 			std::to_string(std::sin(angle) * RING_UNITS * PIXELS_PER_UNIT) + ");\n";
 	}
-	return code + "}\nint frames = 0;\nvoid Update(SceneObject@+ self, uint t)\n{\n\tif (++frames != 2)\n\t\treturn;\n"
-				  "\tfor (uint i = 0; i < ring.length(); ++i)\n\t{\n\t\tvector3df p = ring[i].Position / 16;\n"
-				  "\t\tring[i].Physics.Velocity = vector2df(-p.X, -p.Y);\n\t}\n}\n";
+	return code +
+		"}\nint frames = 0;\nvoid Update(SceneObject@+ self, uint t)\n{\n\tif (++frames != 2)\n\t\treturn;\n"
+		"\tfor (uint i = 0; i < ring.length(); ++i)\n\t{\n\t\tvector3df p = ring[i].Position / 16;\n"
+		"\t\tring[i].Physics.Velocity = vector2df(-p.X, -p.Y);\n\t}\n}\n";
 }
 
 // A pile of `pile` objects of one circle on the origin, and `placed` objects
@@ -122,8 +123,8 @@ TEST_F(StepMoves, PilesThatMotionMakesStayWithinTheStepsPairs)
 		{"a kinematic ring meeting past it", ringMeeting(past, "EBT_KINETIC"), 16384, true, 0, true},
 		{"dynamic objects passing through within the bound", ringMeeting(within, "EBT_DYNAMIC"), 0, true, 0, false},
 		{"dynamic objects passing through past it", ringMeeting(past, "EBT_DYNAMIC"), 0, true, 0, true},
-		{"objects placed onto a pile within the bound", placedOntoAPile(pile, placedWithin), 16384, false,
-			placedWithin, false},
+		{"objects placed onto a pile within the bound", placedOntoAPile(pile, placedWithin), 16384, false, placedWithin,
+			false},
 		{"one more placed", placedOntoAPile(pile, placedWithin + 1), 16384, false, placedWithin, true},
 	};
 	for (const Case& c : cases)
@@ -156,8 +157,8 @@ TEST_F(StepMoves, PilesThatMotionMakesStayWithinTheStepsPairs)
 			// Each is as far past the centre as it started before it.
 			passed = true;
 			for (const b2Body* body = physics->getWorld()->GetBodyList(); body; body = body->GetNext())
-				passed = passed && body->GetPosition().Length() > RING_UNITS && body->GetLinearVelocity().Length() > 0 &&
-					b2Dot(body->GetPosition(), body->GetLinearVelocity()) > 0;
+				passed = passed && body->GetPosition().Length() > RING_UNITS &&
+					body->GetLinearVelocity().Length() > 0 && b2Dot(body->GetPosition(), body->GetLinearVelocity()) > 0;
 		}
 		engine().getDevice()->setEventReceiver(nullptr);
 
