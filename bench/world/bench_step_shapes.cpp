@@ -10,7 +10,9 @@
 // engine's update with its scripts and syncs, the joining and the step),
 // what the shape left in the world
 // (shapes, contacts), the most a step of it may pair and walk by the census
-// (world/StepCensus.h), and the peak resident memory. The last lines are the
+// (world/StepCensus.h), the most pairs a frame's searches for new contacts
+// found, the most bodies a step held back for its pairs (world/MoveBound.h),
+// and the peak resident memory. The last lines are the
 // worst of all cases. A word given as the argument runs only the cases whose
 // names have it.
 
@@ -70,6 +72,9 @@ struct SFigures
 	std::size_t ownPairs = 0;
 	std::size_t walks = 0;
 	std::size_t mostContactsOfABody = 0;
+	// Found by the frame's searches, and bodies held back by a step.
+	std::size_t found = 0;
+	std::size_t held = 0;
 	double peakMiB = 0;
 };
 
@@ -110,6 +115,7 @@ SFigures measure(const SCase& shape)
 	shape.make(*engine, fresh.folder().string());
 	figures.makeMs = millisecondsSince(made);
 
+	std::vector<b2AABB> boxes = takeFatBoxes(*physics->getWorld());
 	for (int frame = 0; frame < FRAMES; ++frame)
 	{
 		// The engine's frame without the step, the waiting bodies joining the
@@ -135,6 +141,9 @@ SFigures measure(const SCase& shape)
 		figures.ownPairs = std::max(figures.ownPairs, census.ownPairs);
 		figures.walks = std::max(figures.walks, census.walks);
 		figures.mostContactsOfABody = std::max(figures.mostContactsOfABody, census.mostContactsOfABody);
+		figures.found = std::max(figures.found, countPairsFoundSince(*physics->getWorld(), boxes));
+		figures.held = std::max(figures.held, physics->getMoveBound().getHeldBodies());
+		boxes = takeFatBoxes(*physics->getWorld());
 		figures.frames = frame + 1;
 	}
 	rusage usage;
@@ -202,8 +211,8 @@ int main(int argc, char** argv)
 	};
 
 	std::printf("%d frames a case; times in ms, memory in MiB; pairs and walks are the census's most\n", FRAMES);
-	std::printf("%-54s %8s %8s %8s %8s %6s %8s %9s %9s %10s %6s %5s\n", "shape", "make", "join", "step", "frame",
-		"shapes", "contacts", "pairs", "own pairs", "walks", "of one", "peak");
+	std::printf("%-54s %8s %8s %8s %8s %6s %8s %9s %9s %10s %6s %9s %5s %5s\n", "shape", "make", "join", "step",
+		"frame", "shapes", "contacts", "pairs", "own pairs", "walks", "of one", "found", "held", "peak");
 	double worstStep = 0, worstFrame = 0, worstPeak = 0;
 	const char* worstStepName = "";
 	const char* worstFrameName = "";
@@ -219,9 +228,9 @@ int main(int argc, char** argv)
 			worstStepName = worstFrameName = shape.name;
 			continue;
 		}
-		std::printf("%-54s %8.1f %8.1f %8.1f %8.1f %6zu %8zu %9zu %9zu %10zu %6zu %5.0f\n", shape.name, f.makeMs,
-			f.longestJoinMs, f.longestStepMs, f.longestFrameMs, f.shapes, f.contacts, f.pairs, f.ownPairs, f.walks,
-			f.mostContactsOfABody, f.peakMiB);
+		std::printf("%-54s %8.1f %8.1f %8.1f %8.1f %6zu %8zu %9zu %9zu %10zu %6zu %9zu %5zu %5.0f\n", shape.name,
+			f.makeMs, f.longestJoinMs, f.longestStepMs, f.longestFrameMs, f.shapes, f.contacts, f.pairs, f.ownPairs,
+			f.walks, f.mostContactsOfABody, f.found, f.held, f.peakMiB);
 		if (f.longestStepMs > worstStep)
 		{
 			worstStep = f.longestStepMs;

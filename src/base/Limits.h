@@ -145,6 +145,7 @@ enum ELimit
 	EL_OBJECT_CONTACTS,
 	EL_WORLD_CONTACTS,
 	EL_TOUCHING_CONTACTS,
+	EL_STEP_PAIRS,
 	EL_STEP_WALKS,
 	EL_STEP_SHAPE_LOOKS,
 	EL_PHYSICS_STEPS_PER_UPDATE,
@@ -786,6 +787,16 @@ constexpr LimitLedger makeLimitLedger()
 		"OnSolveContact is not called",
 		"A touching contact is solved ten times over each step, some 4 us: a wall of 128 x 64 boxes (32,000 "
 		"touching) took 140 ms a step, one of 64 x 64 (16,000) 50 ms."};
+	r[EL_STEP_PAIRS] = {"Pairs of shapes one physics step finds for what moved",
+		r[EL_WORLD_SHAPE_PAIRS].value + r[EL_WORLD_CONTACTS].value, ELU_COUNT, ELP_AUTHORS | ELP_SERVERS,
+		"counted before the step, each moving object's shapes over their way; an object whose move would "
+		"pass it stays where it is that step, keeping its velocity, and moves once there is room; an object "
+		"placed where it would pass it stays where it was",
+		"Box2D pairs every shape that left its box with every shape its new box overlaps, some 0.17 us a pair "
+		"before any contact: 64 x 64 kinematic circles whose velocities meet on one spot, with no shape made "
+		"or placed there, made 8.4 million pairs a step, steps of 1.4 s and frames of 8 s. This is some 6 ms "
+		"a step. Box2D's boxes reach four steps ahead of a moving shape: 49,000 circles falling apart in a "
+		"grid, fast, pair some 100,000 times a step, and take turns to move."};
 	r[EL_STEP_WALKS] = {"Contact-list entries one search for new contacts walks", irr::u64(1) << 23, ELU_WORK, ELP_NONE,
 		"",
 		"About 3.6 ns each on this machine (two objects of 128 boxes: 268 million in 974 ms), so some 30 ms "
@@ -1337,6 +1348,10 @@ static_assert(limitOf(EL_STACKED_SHAPES) <= limitOf(EL_WORLD_SHAPE_PAIRS), "a sh
 static_assert((limitOf(EL_WORLD_SHAPE_PAIRS) + limitOf(EL_WORLD_CONTACTS)) * limitOf(EL_OBJECT_CONTACTS) <=
 		limitOf(EL_STEP_WALKS),
 	"every pair a step finds again walks at most one object's contacts");
+static_assert(limitOf(EL_WORLD_SHAPE_PAIRS) + limitOf(EL_WORLD_CONTACTS) <= limitOf(EL_STEP_PAIRS),
+	"a world within its pairs and contacts may move whole");
+static_assert(limitOf(EL_STEP_PAIRS) * limitOf(EL_OBJECT_CONTACTS) <= limitOf(EL_STEP_WALKS),
+	"every pair a step finds for what moved walks at most one object's contacts");
 static_assert(limitOf(EL_OBJECT_CONTACTS) <= limitOf(EL_WORLD_CONTACTS), "an object's contacts are the world's");
 static_assert(limitOf(EL_TOUCHING_CONTACTS) <= limitOf(EL_WORLD_CONTACTS), "a touching contact is a contact");
 static_assert(limitOf(EL_WORLD_SHAPE_PAIRS) + limitOf(EL_STACKED_SHAPES) <= limitOf(EL_STEP_SHAPE_LOOKS),

@@ -90,6 +90,7 @@ CPhysicsManager::CPhysicsManager(const SClientLimits& limits)
 	, QueuedChanges(limits.size(EL_PHYSICS_QUEUED_CHANGES))
 	, RescaleWork(limits.size(EL_SHAPE_RESCALE_WORK))
 	, ContactBound(limits)
+	, MoveBound(limits.size(EL_STEP_PAIRS))
 	, QueuedWork(limits[EL_PHYSICS_QUEUED_WORK], "script", "script: physics work waiting")
 	, RepeatedPairings(limits[EL_PHYSICS_REPEATED_PAIRINGS], "script", "script: physics changes of one body")
 {
@@ -135,7 +136,10 @@ void CPhysicsManager::update(f32 seconds)
 	{
 		admitWaitingBodies();
 		ContactBound.beginStep();
+		MoveBound.holdBeforeStep(*World, STEP_SECONDS);
 		World->Step(STEP_SECONDS, 10, 10);
+		// Before the queue runs: it may destroy a held body.
+		MoveBound.releaseAfterStep();
 		Looks = 0;
 		ChangedBodies.clear();
 		RepeatedPairings.give(RepeatedPairings.getHeld());
@@ -388,6 +392,7 @@ void CPhysicsManager::admitBody(b2Body* body)
 			continue;
 		}
 		WorldShapePairs += pairs.total();
+		MoveBound.spend(pairs.total());
 		setPairsOf(*fixture, pairs);
 		// The tree makes the box as fat as the broad phase does.
 		for (int32 child = 0; child < shape.GetChildCount(); ++child)
@@ -463,6 +468,8 @@ bool CPhysicsManager::admitMove(b2Body* body, const b2Transform& place)
 	const std::size_t room = pairsRoom() + givenBack;
 	MovedOthers.clear();
 	SShapePairs there;
+	// The next step pairs each of its shapes with its own as well.
+	std::size_t own = 0;
 	for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
 	{
 		const std::size_t before = there.others;
@@ -470,7 +477,14 @@ bool CPhysicsManager::admitMove(b2Body* body, const b2Transform& place)
 				*body, *fixture->GetShape(), place, isSideBySide(*fixture), false, pairsOf(*fixture).own, room, there)))
 			return false;
 		MovedOthers.push_back(there.others - before);
+		own += pairsOf(*fixture).own;
 	}
+	if (!MoveBound.hasRoomFor(there.others + own))
+	{
+		MoveBound.sayHeld();
+		return false;
+	}
+	MoveBound.spend(there.others + own);
 	WorldShapePairs = WorldShapePairs - std::min(WorldShapePairs, givenBack) + there.others;
 	std::size_t i = 0;
 	for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
@@ -607,7 +621,10 @@ b2Fixture* CPhysicsManager::createFixture(b2Body* body, const b2FixtureDef& def)
 	if (waiting)
 		WaitingShapes += static_cast<std::size_t>(def.shape->GetChildCount());
 	else
+	{
 		WorldShapePairs += pairs.total();
+		MoveBound.spend(pairs.total());
+	}
 	return fixture;
 }
 

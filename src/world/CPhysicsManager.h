@@ -17,6 +17,7 @@
 #include "base/ClientLimits.h"
 #include "world/CPhysicsContactListener.h"
 #include "world/ContactBound.h"
+#include "world/MoveBound.h"
 #include "world/ShapeBounds.h"
 #include "world/ShapePairs.h"
 
@@ -76,7 +77,9 @@ public:
 
 	//! Adds the seconds to the accumulator and steps while more than one step
 	//! is waiting, at most EL_PHYSICS_STEPS_PER_UPDATE times. Before each step
-	//! the bodies made since the last one join the world (admitWaitingBodies).
+	//! the bodies made since the last one join the world (admitWaitingBodies),
+	//! and bodies whose moves would have it pair past EL_STEP_PAIRS are held
+	//! where they are for it (world/MoveBound.h).
 	//! After each step the bodies' accumulated forces are zero and queued
 	//! changes are made. What is left waits for the next call, at most as
 	//! much as one call steps.
@@ -98,6 +101,8 @@ public:
 	std::size_t countWorldShapes() const;
 	//! The world's sum of its shapes' pairs (world/ShapePairs.h).
 	std::size_t getWorldShapePairs() const { return WorldShapePairs; }
+	//! What the last step was counted to pair before it, and the bodies it held.
+	const CMoveBound& getMoveBound() const { return MoveBound; }
 	//! Whether the body was made since the last step and waits to join the world.
 	bool isBodyWaiting(const b2Body* body) const;
 	/** A body made waits outside Box2D's broad phase, where its shapes cost
@@ -149,8 +154,8 @@ public:
 	void destroyFixture(b2Body* body, b2Fixture* fixture);
 	void setType(b2Body* body, b2BodyType type);
 	//! Position in physics units, angle in radians. A body in the world whose
-	//! shapes would lie on too many there, or take the world's pairs past
-	//! their bound, stays where it is, with one line a game.
+	//! shapes would lie on too many there, or take the world's pairs or the
+	//! next step's past their bounds, stays where it is, with one line a game.
 	void setTransform(b2Body* body, const b2Vec2& position, irr::f32 angle);
 	//! Sets the flag and recomputes the mass data, also when the flag stays.
 	void setFixedRotation(b2Body* body, bool fixed);
@@ -252,6 +257,7 @@ private:
 	const std::size_t QueuedChanges;
 	const std::size_t RescaleWork;
 	CContactBound ContactBound;
+	CMoveBound MoveBound;
 	b2World* World = nullptr;
 	irr::u64 WorldSerial;
 	irr::f32 Accumulator = 0.0f;

@@ -9,6 +9,9 @@
 // most. Benchmarks print it and tests hold it to the ledger's bounds.
 
 #include <cstddef>
+#include <vector>
+
+#include <box2d/b2_collision.h>
 
 class b2World;
 
@@ -33,5 +36,15 @@ struct SStepCensus
 
 //! The census of the world; its cost is that of the pairs it counts.
 SStepCensus takeStepCensus(const b2World& world);
+
+//! The fat boxes of the broad phase's proxies by id (an empty slot turned
+//! inside out), to tell afterwards which moved.
+std::vector<b2AABB> takeFatBoxes(const b2World& world);
+//! The pairs Box2D's searches for new contacts found since the boxes were
+//! taken, as b2BroadPhase::UpdatePairs finds them: every proxy made or whose
+//! fat box changed since, with every other whose fat box its own overlaps, a
+//! pair of two such once. A proxy moved twice (placed, then moved by the
+//! step) is counted once.
+std::size_t countPairsFoundSince(const b2World& world, const std::vector<b2AABB>& before);
 
 } // namespace orv
