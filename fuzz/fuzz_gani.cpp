@@ -72,6 +72,8 @@ public:
 	orv::CImage* getImage(irr::u32, const irr::core::ustring16&) override { return Image.get(); }
 	orv::CImage* findImage(const irr::core::ustring16&) override { return Image.get(); }
 	orv::CImage* findImageNow(const irr::core::ustring16&) override { return Image.get(); }
+	orv::CImage* getCachedImage(const irr::core::ustring16&) override { return Image.get(); }
+	bool isPictureWaiting(const orv::CImage*) const override { return false; }
 	orv::audio::IAudioSource* getSound(const irr::core::ustring16&) override { return nullptr; }
 
 	const orv::SClientLimits Limits;
