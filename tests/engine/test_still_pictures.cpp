@@ -153,7 +153,13 @@ TEST_F(StillPicturesTest, AFrameAnimatesWhatMovedAndAsksWhatMayBeSeen)
 			[](StillPicturesTest& t) { t.object(at(0, 0))->setPosition(vector3df(40, 40, 0)); }, 1},
 		{"a picture off screen is hidden", [](StillPicturesTest& t) { t.object(at(50, 50))->setVisible(false); }, 0},
 		{"a picture off screen takes a wider image",
-			[](StillPicturesTest& t) { t.object(at(50, 51))->setImage("wide.tga"); }, 1},
+			[](StillPicturesTest& t) {
+				// Made now, so that its size reaches the node in this frame
+				// rather than in a later frame's turn of pictures.
+				t.engine().findImageNow("wide.tga");
+				t.object(at(50, 51))->setImage("wide.tga");
+			},
+			1},
 		{"a picture off screen is moved and scaled",
 			[](StillPicturesTest& t) {
 				t.object(at(50, 52))->setPosition(vector3df(3300, 3300, 0));
