@@ -30,6 +30,7 @@
 #include "engine/CGameEngine.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 using test::Bytes;
@@ -38,17 +39,6 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 const unsigned TIME_LIMIT_SECONDS = 120;
-
-long statusKiB(const char* field)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	const size_t length = std::strlen(field);
-	while (std::getline(status, line))
-		if (line.compare(0, length, field) == 0)
-			return std::atol(line.c_str() + length);
-	return -1;
-}
 
 Bytes tinyLink()
 {
@@ -127,7 +117,7 @@ SFigures run(const SShape& shape, bool bounded, int& status)
 			if (sound)
 				sound->play();
 			const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-			return SFigures{ms, statusKiB("VmHWM:") / 1024.0, sound ? 1 : 0};
+			return SFigures{ms, bench::statusKiB("VmHWM:") / 1024.0, sound ? 1 : 0};
 		},
 		SFigures{-1, -1, -1}, &status);
 }

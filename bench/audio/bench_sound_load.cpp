@@ -27,6 +27,7 @@
 #include "engine/CGameEngine.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
@@ -34,17 +35,6 @@ namespace {
 
 typedef std::chrono::steady_clock Clock;
 const unsigned TIME_LIMIT_SECONDS = 120;
-
-long statusKiB(const char* field)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	const size_t length = std::strlen(field);
-	while (std::getline(status, line))
-		if (line.compare(0, length, field) == 0)
-			return std::atol(line.c_str() + length);
-	return -1;
-}
 
 void putU32(std::vector<char>& out, size_t at, irr::u32 value)
 {
@@ -129,8 +119,9 @@ SFigures run(const SShape& shape, bool before, int& status)
 			if (sound)
 				sound->play();
 			const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-			return SFigures{ms, statusKiB("VmHWM:") / 1024.0, audio::CMemorySource::getAllHeldBytes() / 1048576.0,
-				engine->getSoundMemory().getHeld() / 1048576.0, sound ? 1 : 0};
+			return SFigures{ms, bench::statusKiB("VmHWM:") / 1024.0,
+				audio::CMemorySource::getAllHeldBytes() / 1048576.0, engine->getSoundMemory().getHeld() / 1048576.0,
+				sound ? 1 : 0};
 		},
 		SFigures{-1, -1, -1, -1, -1}, &status);
 }

@@ -36,6 +36,7 @@
 
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
@@ -53,22 +54,12 @@ typedef std::chrono::steady_clock Clock;
 // ---- what the process holds ----------------------------------------------
 
 //! A field of /proc/self/status, in KiB.
-long statusKiB(const char* field)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	const size_t length = std::strlen(field);
-	while (std::getline(status, line))
-		if (line.compare(0, length, field) == 0)
-			return std::atol(line.c_str() + length);
-	return 0;
-}
 
 //! Starts counting the peak afresh from what the process holds now.
 long resetPeakKiB()
 {
 	std::ofstream("/proc/self/clear_refs") << "5";
-	return statusKiB("VmRSS:");
+	return bench::statusKiB("VmRSS:");
 }
 
 // ---- the inputs ----------------------------------------------------------
@@ -480,7 +471,7 @@ SFigures measureOnce(const SCase& c, size_t bytes)
 			const Clock::time_point start = Clock::now();
 			c.read(*engine);
 			const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-			const long peak = statusKiB("VmHWM:");
+			const long peak = bench::statusKiB("VmHWM:");
 			return SFigures{seconds, std::max(0L, peak - before) / 1024.0};
 		},
 		FAILED);

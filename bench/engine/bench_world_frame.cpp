@@ -48,6 +48,7 @@
 
 #include "support/InChild.h"
 #include "support/NoAudioDevice.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 using namespace AngelScript;
@@ -213,16 +214,6 @@ struct SStaticFigures
 	bool drawn = false;
 };
 
-long statusKiB(const char* field)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.compare(0, std::strlen(field), field) == 0)
-			return std::atol(line.c_str() + std::strlen(field));
-	return -1;
-}
-
 // An uncompressed 32-bit TGA of 32 x 32 pixels, opaque, in two colours.
 std::string pictureFile()
 {
@@ -297,7 +288,7 @@ SStaticFigures playStaticLevel(bool inView)
 		for (double frame : frames)
 			sum += frame;
 		figures.meanMs = sum / static_cast<double>(frames.size());
-		figures.peakKiB = statusKiB("VmHWM:");
+		figures.peakKiB = bench::statusKiB("VmHWM:");
 	}
 	tearDownSingletons();
 	CGameEngine::setLaunch(SEngineLaunch());

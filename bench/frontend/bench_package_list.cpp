@@ -33,6 +33,7 @@
 
 #include "base/ClientLimits.h"
 #include "frontend/PackageList.h"
+#include "support/ProcessStatus.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ struct SShape
 	std::string name;
 	std::string arguments;
 };
-
-long peakResidentKiB()
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.rfind("VmHWM:", 0) == 0)
-			return std::atol(line.c_str() + 6);
-	return -1;
-}
 
 struct SFigures
 {
@@ -92,7 +83,7 @@ bool listInChild(const fs::path& folder, const SClientLimits& limits, SFigures& 
 		SFigures child;
 		child.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 		child.listed = static_cast<unsigned long>(getPackageList().size());
-		child.peakKiB = peakResidentKiB();
+		child.peakKiB = bench::statusKiB("VmHWM:");
 		child.openFiles = openFileCount();
 		const ssize_t written = ::write(ends[1], &child, sizeof child);
 		::_exit(written == static_cast<ssize_t>(sizeof child) ? 0 : 1);

@@ -23,6 +23,7 @@
 
 #include "support/FreshEngine.h"
 #include "support/NoAudioDevice.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
@@ -74,16 +75,6 @@ void writeWideLevel(const bench::CFreshEngine& fresh, int children)
 	for (int i = 0; i < children; ++i)
 		xml << "<x/>";
 	xml << "</object></sceneobjects></orvlevel>";
-}
-
-long vmHwmKiB()
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.rfind("VmHWM:", 0) == 0)
-			return std::atol(line.c_str() + 6);
-	return 0;
 }
 
 //! Frames of a game whose Update loads the level at its tenth frame.
@@ -155,6 +146,6 @@ int main(int argc, char** argv)
 	playLoad("scripted", ES_SCRIPTED, scripted, functions);
 	playLoad("plain", ES_PLAIN, plain, 0);
 	playLoad("wide", ES_WIDE, wide, 0);
-	std::printf("peak resident memory (VmHWM): %.1f MiB\n", static_cast<double>(vmHwmKiB()) / 1024.0);
+	std::printf("peak resident memory (VmHWM): %.1f MiB\n", static_cast<double>(bench::statusKiB("VmHWM:")) / 1024.0);
 	return 0;
 }

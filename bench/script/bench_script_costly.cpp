@@ -24,6 +24,7 @@
 #include "script/CScriptModule.h"
 #include "script/bindings/ScriptMemory.h"
 #include "support/FreshEngine.h"
+#include "support/ProcessStatus.h"
 #include "world/CTiledSceneObject.h"
 
 using namespace orv;
@@ -35,17 +36,6 @@ typedef std::chrono::steady_clock Clock;
 const irr::u32 MAP_EDGE = 4096;
 const irr::u32 MAP_ID = 500;
 const int FRAMES = 16;
-
-// The kB a line of /proc/self/status gives ("VmHWM:").
-double statusKiB(const char* key)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.compare(0, std::strlen(key), key) == 0)
-			return std::stod(line.substr(std::strlen(key)));
-	return 0.0;
-}
 
 const char* const LOOP = "uint n = 0;\n"
 						 "void Update(SceneObject@+ self, uint t)\n"
@@ -134,6 +124,6 @@ int main(int argc, char** argv)
 			"frame %d: %.0f ms, scripts hold %.1f MiB\n", frame + 1, ms, script::scriptMemoryInUse() / 1048576.0);
 	}
 	std::printf("longest frame: %.0f ms\n", longest);
-	std::printf("peak RSS: %.0f MiB\n", statusKiB("VmHWM:") / 1024.0);
+	std::printf("peak RSS: %.0f MiB\n", bench::statusKiB("VmHWM:") / 1024.0);
 	return 0;
 }

@@ -37,6 +37,7 @@
 #include "script/api/ScriptCallbackTable.h"
 #include "script/api/WorldAPI.h"
 #include "support/InChild.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 using namespace AngelScript;
@@ -621,17 +622,6 @@ double threadSeconds()
 	return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The kB a line of /proc/self/status gives ("VmHWM:").
-double statusKiB(const char* key)
-{
-	std::ifstream status("/proc/self/status");
-	std::string line;
-	while (std::getline(status, line))
-		if (line.compare(0, std::strlen(key), key) == 0)
-			return std::stod(line.substr(std::strlen(key)));
-	return 0.0;
-}
-
 struct SBuild
 {
 	script::CScriptManager* Scripts;
@@ -748,7 +738,7 @@ SFigures measure(const SShape& shape, size_t n)
 	if (stack == MAP_FAILED)
 		return figures;
 	std::ofstream("/proc/self/clear_refs") << "5";
-	const double rssBefore = statusKiB("VmRSS:");
+	const double rssBefore = bench::statusKiB("VmRSS:");
 
 	holdNamespaces(scripts, shape.Held);
 	const double guardStart = threadSeconds();
@@ -772,7 +762,7 @@ SFigures measure(const SShape& shape, size_t n)
 	mincore(stack, BUILD_STACK, resident.data());
 	const auto deepest = std::find_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; });
 	figures.StackKiB = static_cast<double>(resident.end() - deepest) * static_cast<double>(page) / 1024.0;
-	figures.PeakMiB = (statusKiB("VmHWM:") - rssBefore) / 1024.0;
+	figures.PeakMiB = (bench::statusKiB("VmHWM:") - rssBefore) / 1024.0;
 	figures.Seconds = build.Seconds + guardSeconds;
 	figures.Result = build.Result;
 	figures.LongestText = std::max(longestText, longestDeclaration(build.Module));
