@@ -95,6 +95,28 @@ protected:
 		return lines;
 	}
 
+	// The client's Update runs `before` once, then `call` in a loop of `i`
+	// up to `mostCalls` times, counting the calls made once the run's time
+	// was spent (spent(), registered by the test): the one frame must end
+	// the run as out of time, part of the way and at most one call late.
+	void expectLoopEndsAsTimeRunsOut(
+		const std::string& before, const std::string& call, irr::u32 mostCalls, irr::u32 runMs)
+	{
+		log.lines.clear();
+		const std::string code = std::string("int calls = 0;\nint after = 0;\n") + UPDATE + " {\n  " + before +
+			"\n  for (uint i = 0; i < " + std::to_string(mostCalls) + "; ++i) { if (spent()) after++; " + call +
+			" calls++; }\n}\n";
+		script::CScriptModule* client = engine().getClientModule();
+		client->load(code.c_str(), "main");
+		frame();
+		const std::vector<std::string> lines = scriptLines();
+		ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(log.lines);
+		EXPECT_NE(lines[0].find("out of time after " + std::to_string(runMs) + " ms"), std::string::npos) << lines[0];
+		EXPECT_GT(global(client, "calls"), 0);
+		EXPECT_LT(global(client, "calls"), static_cast<int>(mostCalls));
+		EXPECT_LE(global(client, "after"), 1) << "calls made after the time ran out";
+	}
+
 	test::CLogLines log;
 };
 
@@ -345,24 +367,13 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		log.lines.clear();
-		const std::string code = std::string("int calls = 0;\nint after = 0;\n") + UPDATE +
-			" {\n"
-			"  TiledSceneObject@ m = cast<TiledSceneObject>(Objects.get_scene_object(300));\n"
-			"  AnimatedSceneObject@ a = cast<AnimatedSceneObject>(Objects.get_scene_object(301));\n"
-			"  StaticSceneObject@ s = cast<StaticSceneObject>(Objects.get_scene_object(302));\n"
-			"  SceneObject@ o = Objects.get_scene_object(303);\n  " +
-			c.before + "\n  for (uint i = 0; i < " + std::to_string(mostCalls) + "; ++i) { if (spent()) after++; " +
-			c.call + " calls++; }\n}\n";
-		script::CScriptModule* client = engine().getClientModule();
-		client->load(code.c_str(), "main");
-		frame();
-		const std::vector<std::string> lines = scriptLines();
-		ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(log.lines);
-		EXPECT_NE(lines[0].find("out of time after " + std::to_string(runMs) + " ms"), std::string::npos) << lines[0];
-		EXPECT_GT(global(client, "calls"), 0);
-		EXPECT_LT(global(client, "calls"), static_cast<int>(mostCalls));
-		EXPECT_LE(global(client, "after"), 1) << "calls made after the time ran out";
+		expectLoopEndsAsTimeRunsOut(
+			std::string("TiledSceneObject@ m = cast<TiledSceneObject>(Objects.get_scene_object(300));\n"
+						"  AnimatedSceneObject@ a = cast<AnimatedSceneObject>(Objects.get_scene_object(301));\n"
+						"  StaticSceneObject@ s = cast<StaticSceneObject>(Objects.get_scene_object(302));\n"
+						"  SceneObject@ o = Objects.get_scene_object(303);\n  ") +
+				c.before,
+			c.call, mostCalls, runMs);
 	}
 }
 
@@ -419,20 +430,9 @@ TEST_F(ScriptGovernor, EachCopyOfAStringOrArrayEndsALoopOfItselfAsTimeRunsOut)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		log.lines.clear();
-		const std::string code = std::string("int calls = 0;\nint after = 0;\n") + UPDATE + " {\n  " + c.before +
-			"\n  for (uint i = 0; i < " + std::to_string(mostCalls) + "; ++i) { if (spent()) after++; " + c.call +
-			" calls++; }\n}\n";
-		script::CScriptModule* client = engine().getClientModule();
-		client->load(code.c_str(), "main");
-		frame();
-		const std::vector<std::string> lines = scriptLines();
-		ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(log.lines);
-		EXPECT_NE(lines[0].find("out of time after " + std::to_string(runMs) + " ms"), std::string::npos) << lines[0];
-		EXPECT_GT(global(client, "calls"), 0);
-		EXPECT_LT(global(client, "calls"), static_cast<int>(mostCalls));
-		EXPECT_LE(global(client, "after"), 1) << "copies made after the time ran out";
+		expectLoopEndsAsTimeRunsOut(c.before, c.call, mostCalls, runMs);
 		// The next frame plays: the run begins anew.
+		script::CScriptModule* client = engine().getClientModule();
 		const int callsBefore = global(client, "calls");
 		frame();
 		EXPECT_GT(global(client, "calls"), callsBefore);
