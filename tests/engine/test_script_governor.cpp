@@ -30,6 +30,8 @@ namespace {
 // Budgets small enough that a run past them ends soon under the sanitizers.
 const irr::u32 RUN_MS = 100;
 const irr::u32 FRAME_MS = 600000;
+// Far beyond what reaching a bound of memory or objects takes.
+const irr::u32 LONG_RUN_MS = 60000;
 // Room above what the engine's scripts hold at start for the memory cases.
 const irr::u64 MEMORY_ROOM = 48ull << 20;
 const irr::u32 RECEIVERS = 20;
@@ -103,9 +105,9 @@ protected:
 		const std::string& before, const std::string& call, irr::u32 mostCalls, irr::u32 runMs)
 	{
 		log.lines.clear();
-		const std::string code = std::string("int calls = 0;\nint after = 0;\n") + UPDATE + " {\n  " + before +
-			"\n  for (uint i = 0; i < " + std::to_string(mostCalls) + "; ++i) { if (spent()) after++; " + call +
-			" calls++; }\n}\n";
+		const std::string code = std::string("int runs = 0;\nint calls = 0;\nint after = 0;\n") + UPDATE +
+			" {\n  runs++;\n  " + before + "\n  for (uint i = 0; i < " + std::to_string(mostCalls) +
+			"; ++i) { if (spent()) after++; " + call + " calls++; }\n}\n";
 		script::CScriptModule* client = engine().getClientModule();
 		client->load(code.c_str(), "main");
 		frame();
@@ -187,7 +189,12 @@ TEST_F(ScriptGovernor, EachHostileScriptEndsWithOneLineAndTheGameGoesOn)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE(c.name);
-		start(budgets().set(EL_SCRIPT_MEMORY_BYTES, heldAtStart + MEMORY_ROOM));
+		// A case that ends at a bound of memory or objects has time to reach
+		// it however slow the machine: each big copy looks at the clock.
+		const bool endsInTime = std::string(c.ending).rfind("out of time", 0) == 0;
+		start(budgets()
+				  .set(EL_SCRIPT_MEMORY_BYTES, heldAtStart + MEMORY_ROOM)
+				  .set(EL_SCRIPT_RUN_MS, endsInTime ? RUN_MS : LONG_RUN_MS));
 		engine().setGameRunning(true);
 		log.lines.clear();
 		if (c.receivers)
@@ -386,8 +393,10 @@ TEST_F(ScriptGovernor, EachCostlyNativeEndsALoopOfItselfAsTimeRunsOut)
 TEST_F(ScriptGovernor, EachCopyOfAStringOrArrayEndsALoopOfItselfAsTimeRunsOut)
 {
 	using namespace AngelScript;
-	const irr::u32 runMs = 5;
-	const irr::u32 mostCalls = 20000;
+	// Long enough for the operands to be made first on any machine; the
+	// loop makes far more calls than fit in it.
+	const irr::u32 runMs = 100;
+	const irr::u32 mostCalls = 1000000;
 	// 2^17 code units, 256 KiB; 2^16 ints, 256 KiB.
 	const std::string text = "string s = 'x'; for (int k = 0; k < 17; ++k) s = s + s;";
 	const std::string ints = "array<int> a(65536, 1);";
@@ -433,9 +442,9 @@ TEST_F(ScriptGovernor, EachCopyOfAStringOrArrayEndsALoopOfItselfAsTimeRunsOut)
 		expectLoopEndsAsTimeRunsOut(c.before, c.call, mostCalls, runMs);
 		// The next frame plays: the run begins anew.
 		script::CScriptModule* client = engine().getClientModule();
-		const int callsBefore = global(client, "calls");
+		const int runsBefore = global(client, "runs");
 		frame();
-		EXPECT_GT(global(client, "calls"), callsBefore);
+		EXPECT_GT(global(client, "runs"), runsBefore);
 	}
 }
 
