@@ -46,7 +46,7 @@ public:
 		}
 		Device->getFileSystem()->changeWorkingDirectoryTo(Folder.string().c_str());
 		Device->getTimer()->stop();
-		Image = std::make_unique<orv::CStaticImage>(Device, "sprite.png", Bounds.Pictures);
+		Image = std::make_unique<orv::CStaticImage>(Device, "sprite.png", Bounds);
 		orv::setSceneHost(this);
 	}
 	~CFuzzHost() override

@@ -36,8 +36,8 @@ const int MEASURED_FRAMES = 40;
 class CPictureImage : public orv::CImage
 {
 public:
-	CPictureImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, orv::CBound& pictures)
-		: orv::CImage(device, name, pictures)
+	CPictureImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
+		: orv::CImage(device, name, bounds)
 		, Picture(picture)
 	{
 		Picture->grab();
@@ -93,13 +93,13 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	irr::video::IVideoDriver* driver = device->getVideoDriver();
 	irr::scene::ISceneManager* scene = device->getSceneManager();
 	// As the engine sets up its scene.
-	orv::CImageBatch::install(scene);
+	orv::CImageBatch::install(scene, orv::SClientLimits().set(orv::EL_DRAW_FRAME_MS, 1000000));
 
 	orv::SSceneBounds bounds{orv::SClientLimits()};
 	irr::video::IImage* spritePicture = checkerPicture(driver, 32, 32);
 	irr::video::IImage* tilesetPicture = checkerPicture(driver, 64, 64);
-	CPictureImage sprite(device, "sprite.png", spritePicture, bounds.Pictures);
-	CPictureImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
+	CPictureImage sprite(device, "sprite.png", spritePicture, bounds);
+	CPictureImage tileset(device, "tiles.png", tilesetPicture, bounds);
 	spritePicture->drop();
 	tilesetPicture->drop();
 	sprite.createTextures();
@@ -108,7 +108,7 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	std::vector<irr::u8> tiles(MAP_CELLS * MAP_CELLS * 2);
 	for (irr::u8& byte : tiles)
 		byte = static_cast<irr::u8>(random() % 4);
-	orv::CTiledImage map(device, "TiledObject_1", bounds.Pictures);
+	orv::CTiledImage map(device, "TiledObject_1", bounds);
 	map.setMap(&tileset, TILE, TILE, MAP_CELLS, MAP_CELLS, tiles);
 	if (!map.createTextures())
 	{

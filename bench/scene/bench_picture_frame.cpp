@@ -142,8 +142,8 @@ int main(int argc, char** argv)
 
 	// One picture alone, its own file so no later one is cached.
 	{
-		CStaticImage image(engine->getDevice(), ("big" + std::to_string(pictures) + ".png").c_str(),
-			engine->getSceneBounds().Pictures);
+		CStaticImage image(
+			engine->getDevice(), ("big" + std::to_string(pictures) + ".png").c_str(), engine->getSceneBounds());
 		const Clock::time_point decodeStart = Clock::now();
 		const double decodeCpuStart = threadCpuMs();
 		irr::video::IImage* decoded = image.compose();

@@ -254,7 +254,7 @@ void benchTileMap(CGameEngine& engine)
 	driver->writeImageToFile(tileset, "tileset.bmp");
 	tileset->drop();
 	CImage* tiles = engine.findImage("tileset.bmp");
-	CTiledImage map(engine.getDevice(), "TiledObject_bench", engine.getSceneBounds().Pictures);
+	CTiledImage map(engine.getDevice(), "TiledObject_bench", engine.getSceneBounds());
 	const irr::u32 cells = 2048;
 	map.setMap(tiles, 4, 4, cells, cells, std::vector<irr::u8>(std::size_t(cells) * cells * 2, 1));
 	const Clock::time_point start = Clock::now();

@@ -70,6 +70,8 @@ enum ELimit
 	EL_JPEG_SCANS,
 	EL_PICTURE_RESIDENT_PERCENT,
 	EL_TEXTURE_RESIDENT_PERCENT,
+	EL_TEXTURE_HELD_BYTES,
+	EL_TEXTURES,
 
 	// script/bindings
 	EL_SCRIPT_COLLECTED_OBJECTS,
@@ -169,6 +171,10 @@ enum ELimit
 	EL_TILED_MAP_PIXELS_KEPT,
 	EL_PICTURE_PIXELS_A_FRAME,
 	EL_PICTURE_STEP_MS_A_MEGAPIXEL,
+	EL_DRAW_FRAME_MS,
+	EL_DRAW_CALL_NANOSECONDS,
+	EL_DRAW_QUAD_NANOSECONDS,
+	EL_DRAW_PIXEL_PICOSECONDS,
 	EL_CONTENT_MISSES,
 	EL_CONTENT_NAME_CHARACTERS,
 
@@ -312,7 +318,7 @@ constexpr LimitLedger makeLimitLedger()
 		"console or a file of this size is read by nobody."};
 	r[EL_IMAGE_MEMORY_BYTES] = {"Pictures, as they are held", 320 * MiB, ELU_BYTES, ELP_TOTALS,
 		"the textures of every picture the game shows, tile maps' composed pictures and scripts' pictures "
-		"included, each at what it holds: 2.4 times four bytes a pixel of each texture piece (about 58 MiB "
+		"included, each at what it holds: 2.4 times four bytes a pixel of each texture piece and 4 KiB a piece (about 58 MiB "
 		"for a picture of 4096 x 1536); a picture or tile map that would not fit what is left is not decoded, "
 		"and gets no textures",
 		"All images' textures together, as resident memory: what the client's envelope leaves for them beside "
@@ -460,6 +466,20 @@ constexpr LimitLedger makeLimitLedger()
 		"512 MiB at four bytes a pixel, took 1,215 MiB resident, 2.37 times: Irrlicht 1.8 keeps a copy of "
 		"every texture it uploads, the driver keeps its own, and the mipmap levels add a third, which a sprite "
 		"drawn smaller than its picture samples. The decoded picture goes once its textures are made."};
+	r[EL_TEXTURE_HELD_BYTES] = {"What a texture holds resident beside its pixels", 4096, ELU_BYTES, ELP_NONE, "",
+		"Counted with its pixels against the pictures' total, so that many tiny pictures are counted at what "
+		"they hold: 32,768 pictures of 4 x 4, each its own texture, took 4,132 bytes a texture resident on "
+		"Mesa's OpenGL, 3,622 a texture past the first 16,384 (the driver's texture object, Irrlicht's "
+		"records and copy, the image and its name; bench_many_textures); under 600 on the software driver. "
+		"At four bytes a pixel alone they counted 154 bytes, and the pictures' total let 2 M of them take "
+		"some 8 GiB."};
+	r[EL_TEXTURES] = {"Textures of all pictures", 16384, ELU_COUNT, ELP_TOTALS,
+		"a picture whose textures would pass it gets none, and the console says so once; a picture larger than "
+		"the driver's largest texture is several",
+		"Irrlicht sorts its whole list of textures each time one is added and walks it each time one goes: "
+		"an add took 0.52 us a texture held on Mesa's OpenGL (8.5 ms at 16,384, 16.2 ms at 32,768), 0.33 us "
+		"on the software driver, and letting go of 32,768 took 400 ms (bench_many_textures). At this count "
+		"an add is a small unit of a frame's pictures, and a game's pictures all go in about 100 ms."};
 	r[EL_TEXTURE_RESIDENT_PERCENT] = {"What a texture without mipmap levels holds resident, against four bytes a pixel",
 		205, ELU_PERCENT, ELP_NONE, "",
 		"Measured as pictures are, their mipmap levels turned off: 512 MiB at four bytes a pixel took 1,045 MiB "
@@ -1004,6 +1024,27 @@ constexpr LimitLedger makeLimitLedger()
 		"1536), the more the more others loaded the machine (loads of 28-38 on 8 cores). The relations below "
 		"keep the largest picture's step a unit no dearer than a script run at this figure; one run at a load "
 		"of 36 uploaded 4096 x 1536 in 517 ms (86 a million pixels)."};
+	r[EL_DRAW_FRAME_MS] = {"What drawing the scene's pictures may cost a frame", 150, ELU_MS, ELP_AUTHORS,
+		"the pictures farthest behind wait for a frame with room, and the console says so once",
+		"A frame's drawing is priced before it is drawn, at the three rows below, and the quads farthest along "
+		"the view that would pass this are left out. With everything in view at once, 49,151 pictures piled "
+		"inside the window made frames of 1.5-2.2 s. This is the drawing's share of what every frame draws "
+		"and steps beside its work (EL_LONGEST_FRAME_MS); a game of a few screens of pictures is drawn whole "
+		"many times over."};
+	r[EL_DRAW_CALL_NANOSECONDS] = {"What a draw call of the scene's pictures costs", 9000, ELU_WORK, ELP_NONE, "",
+		"Nanoseconds, beside the quad's own. Quads next to each other in depth order share a call while they "
+		"share a texture. 8,192 pictures of 4 x 4, each its own texture, piled in an 800 x 600 window: "
+		"86-90 ms a frame on Mesa's OpenGL (10.5-11.0 us a picture, quad included), 24 ms on the software "
+		"driver (bench_drawn_frame, Release, Xvfb, a quiet machine)."};
+	r[EL_DRAW_QUAD_NANOSECONDS] = {"What a quad of the scene's pictures costs", 2200, ELU_WORK, ELP_NONE, "",
+		"Nanoseconds: the node asked, its quad placed and sorted, and its vertices drawn. 49,151 pictures of "
+		"4 x 4 of one texture in the window: 95-106 ms a frame on either driver, 1.9-2.15 us a quad "
+		"(bench_drawn_frame)."};
+	r[EL_DRAW_PIXEL_PICOSECONDS] = {"What a pixel a picture covers on the screen costs", 6000, ELU_WORK, ELP_NONE, "",
+		"Picoseconds, a blended pixel of the box a quad covers inside the view. 512 half-clear pictures of "
+		"256 x 256 in an 800 x 600 window (33.5 M pixels): 202 ms a frame on the software driver, 6.0 ns a "
+		"pixel; 31-35 ms on Mesa's OpenGL, 0.93-1.03 ns (bench_drawn_frame). The dearer driver's figure holds "
+		"for both: 25 M pixels a frame, some fifty screens of this window."};
 	r[EL_CONTENT_MISSES] = {"Content names not found or not readable that are remembered, each of animations, "
 							"pictures and sounds",
 		4096, ELU_COUNT, ELP_AUTHORS, "past that a name not met before is not looked for",
@@ -1401,6 +1442,8 @@ static_assert(limitOf(EL_IMAGE_EDGE_PIXELS) <= (irr::u64(1) << 30),
 	"picture's size holds an edge in 32 bits");
 static_assert(limitOf(EL_IMAGE_BYTES) * limitOf(EL_PICTURE_RESIDENT_PERCENT) / 100 <= limitOf(EL_IMAGE_MEMORY_BYTES),
 	"the largest picture, as it is held, fits all pictures' total");
+static_assert(limitOf(EL_TEXTURES) * limitOf(EL_TEXTURE_HELD_BYTES) <= limitOf(EL_IMAGE_MEMORY_BYTES) / 4,
+	"the textures' own records leave the pictures' total to their pixels");
 static_assert(limitOf(EL_PICTURE_FILE_BYTES) <= 0x7FFFFFFF,
 	"a picture file is read whole by one read of Irrlicht's, which answers in 31 bits");
 // Decoding a picture and uploading it are each a unit of the frame's budget,
@@ -1467,6 +1510,8 @@ static_assert(limitOf(EL_PACKAGE_FOLDER_ENTRIES) >= limitOf(EL_PACKAGES), "a fol
 static_assert(
 	limitOf(EL_FRAME_WORK_MS) + limitOf(EL_SCRIPT_RUN_MS) + limitOf(EL_FRAME_WORK_MS) <= limitOf(EL_LONGEST_FRAME_MS),
 	"a frame's work and the unit that crosses it leave the longest frame room to draw and step");
+// Every frame draws and steps beside its work, within a budget's worth.
+static_assert(limitOf(EL_DRAW_FRAME_MS) < limitOf(EL_FRAME_WORK_MS), "drawing leaves a frame room to step");
 // A unit of the received stream's work is about a microsecond.
 static_assert(
 	limitOf(EL_RECEIVE_WORK) <= 1000 * limitOf(EL_FRAME_WORK_MS), "received work stays within a frame's work");

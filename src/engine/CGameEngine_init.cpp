@@ -93,7 +93,7 @@ bool CGameEngine::init()
 	// 9. Scene parameters.
 	Device->getSceneManager()->getParameters()->setAttribute("Allow_ZWrite_On_Transparent", true);
 	// Image nodes of one texture go to the driver together.
-	CImageBatch::install(Device->getSceneManager());
+	CImageBatch::install(Device->getSceneManager(), Limits);
 
 	// 10. The video driver.
 	VideoDriver = Device->getVideoDriver();

@@ -147,9 +147,9 @@ CImage* CGameEngine::getImage(irr::u32 type, const ustring16& name)
 		return nullptr;
 	CImage* image = nullptr;
 	if (type == EIT_STATIC)
-		image = new CStaticImage(Device, name, SceneBounds.Pictures);
+		image = new CStaticImage(Device, name, SceneBounds);
 	else if (type == EIT_TILED)
-		image = new CTiledImage(Device, name, SceneBounds.Pictures);
+		image = new CTiledImage(Device, name, SceneBounds);
 	else
 		return nullptr;
 	Images[name] = image;

@@ -65,15 +65,18 @@ bool makeTextures(irr::video::IVideoDriver* driver, IImage* picture, const SText
 
 } // namespace
 
-CImage::CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures)
+CImage::CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, SSceneBounds& bounds)
 	: Device(device)
 	, Name(name)
-	, Pictures(pictures)
+	, Pictures(bounds.Pictures)
+	, TextureCount(bounds.Textures)
+	, TextureHeldBytes(bounds.TextureHeldBytes)
 {
 }
 
 CImage::~CImage()
 {
+	TextureCount.give(Textures.size());
 	removeTextures(Textures);
 	Pictures.give(TextureBytes);
 }
@@ -138,10 +141,19 @@ bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
 
 	// The new textures are held beside the old ones until they replace them,
 	// each at what it holds resident.
-	const std::size_t bytes = static_cast<std::size_t>(residentPictureBytes(
-		irr::u64(layout.Rows) * layout.Columns * layout.PieceSize.Width * layout.PieceSize.Height * 4));
+	const irr::u64 pieces = irr::u64(layout.Rows) * layout.Columns;
+	const std::size_t bytes = static_cast<std::size_t>(
+		residentPictureBytes(pieces * layout.PieceSize.Width * layout.PieceSize.Height * 4) +
+		pieces * TextureHeldBytes);
+	if (!TextureCount.take(pieces))
+	{
+		TextureCount.refuse("Pictures hold all the textures they may (" + std::to_string(TextureCount.getLimit()) +
+			"); \"" + Name.toUTF8_std() + "\" and further pictures get no textures.");
+		return false;
+	}
 	if (!Pictures.take(bytes))
 	{
+		TextureCount.give(pieces);
 		reportPicturesFull();
 		return false;
 	}
@@ -153,10 +165,12 @@ bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
 		warn("The video driver refused the textures of image");
 		removeTextures(made);
 		Pictures.give(bytes);
+		TextureCount.give(pieces);
 		return false;
 	}
 
 	// The old textures go only now that their replacements exist.
+	TextureCount.give(Textures.size());
 	removeTextures(Textures);
 	Pictures.give(TextureBytes);
 	TextureBytes = bytes;

@@ -20,6 +20,7 @@ class ITexture;
 namespace orv {
 
 class CBound;
+struct SSceneBounds;
 
 //! The kinds of image, as the engine's image lookup numbers them.
 enum EImageType
@@ -33,13 +34,13 @@ enum EImageType
 //! driver can take (a grid of pieces when the picture is larger than the
 //! driver's largest texture).
 /** Not reference counted: the engine's image cache owns every image and
-    deletes it at teardown. The device and the bound of all pictures
-    (SSceneBounds::Pictures), which the textures take their bytes from, are
+    deletes it at teardown. The device and the scene's bounds, whose
+    pictures' memory and count of textures the textures take from, are
     borrowed and must outlive the image. */
 class CImage
 {
 public:
-	CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures);
+	CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, SSceneBounds& bounds);
 	//! Removes the image's textures from the driver.
 	virtual ~CImage();
 	CImage(const CImage&) = delete;
@@ -53,8 +54,8 @@ public:
 
 	//! Composes the picture and replaces the textures by new ones cut from it,
 	//! then tells the consumers of kind 1 the image's name. A picture that
-	//! cannot be composed, is too large, does not fit the bound of all
-	//! pictures, or whose textures the driver refuses changes nothing
+	//! cannot be composed, is too large, does not fit the bounds of all
+	//! pictures and textures, or whose textures the driver refuses changes nothing
 	//! and tells nobody; the result says which.
 	bool createTextures();
 	//! The same for a driver that accepts less than it reports (and for
@@ -91,6 +92,9 @@ private:
 	irr::IrrlichtDevice* Device;
 	irr::core::ustring16 Name;
 	CBound& Pictures;
+	CBound& TextureCount;
+	// What a texture holds beside its pixels, taken with them.
+	irr::u64 TextureHeldBytes;
 	irr::core::array<irr::video::ITexture*> Textures;
 	irr::core::dimension2du Size;
 	irr::core::dimension2du PieceSize;

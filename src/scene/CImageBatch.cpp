@@ -1,13 +1,18 @@
 #include "scene/CImageBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <string>
 
 #include <ICameraSceneNode.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
 #include <SViewFrustum.h>
 
+#include "base/Bound.h"
+#include "base/ClientLimits.h"
+#include "base/Refusal.h"
 #include "scene/C2DImageSceneNode.h"
 
 namespace orv {
@@ -31,11 +36,16 @@ bool enabled = true;
 
 } // namespace
 
-void CImageBatch::install(irr::scene::ISceneManager* manager)
+void CImageBatch::install(irr::scene::ISceneManager* manager, const SClientLimits& limits)
 {
-	if (!manager || installed().count(manager))
+	if (!manager)
 		return;
-	CImageBatch* batch = new CImageBatch(manager);
+	if (CImageBatch* batch = find(manager))
+	{
+		batch->takeCosts(limits);
+		return;
+	}
+	CImageBatch* batch = new CImageBatch(manager, limits);
 	manager->setLightManager(batch);
 	batch->drop();
 }
@@ -51,9 +61,18 @@ void CImageBatch::setEnabled(bool value)
 	enabled = value;
 }
 
-CImageBatch::CImageBatch(irr::scene::ISceneManager* manager) : Manager(manager)
+CImageBatch::CImageBatch(irr::scene::ISceneManager* manager, const SClientLimits& limits) : Manager(manager)
 {
+	takeCosts(limits);
 	installed()[manager] = this;
+}
+
+void CImageBatch::takeCosts(const SClientLimits& limits)
+{
+	FrameCost = limits[EL_DRAW_FRAME_MS] * 1000000000ull;
+	CallCost = limits[EL_DRAW_CALL_NANOSECONDS] * 1000;
+	QuadCost = limits[EL_DRAW_QUAD_NANOSECONDS] * 1000;
+	PixelCost = limits[EL_DRAW_PIXEL_PICOSECONDS];
 }
 
 CImageBatch::~CImageBatch()
@@ -82,6 +101,24 @@ bool CImageBatch::isInView(const SPlacedQuad& quad) const
 		box.MaxEdge.Z >= View.MinEdge.Z - VIEW_MARGIN && box.MinEdge.Z <= View.MaxEdge.Z + VIEW_MARGIN;
 }
 
+irr::u32 CImageBatch::pixelsOnScreen(const SPlacedQuad& quad) const
+{
+	irr::core::aabbox3df box(quad.vertices[0].Pos);
+	for (int i = 1; i < 4; ++i)
+		box.addInternalPoint(quad.vertices[i].Pos);
+	if (HasView)
+	{
+		box.MinEdge.X = std::max(box.MinEdge.X, View.MinEdge.X);
+		box.MinEdge.Y = std::max(box.MinEdge.Y, View.MinEdge.Y);
+		box.MaxEdge.X = std::min(box.MaxEdge.X, View.MaxEdge.X);
+		box.MaxEdge.Y = std::min(box.MaxEdge.Y, View.MaxEdge.Y);
+	}
+	// A turned quad fills less than its box: counting the box errs toward the frame.
+	const double pixels = std::round(double(std::max(0.0f, box.MaxEdge.X - box.MinEdge.X)) * PixelsPerUnitX) *
+		std::round(double(std::max(0.0f, box.MaxEdge.Y - box.MinEdge.Y)) * PixelsPerUnitY);
+	return std::isfinite(pixels) && pixels < 4e9 ? static_cast<irr::u32>(pixels) : 0xFFFFFFFFu;
+}
+
 void CImageBatch::add(
 	const irr::video::SMaterial& material, const irr::core::matrix4& transform, const irr::video::S3DVertex* quad)
 {
@@ -95,7 +132,7 @@ void CImageBatch::add(
 		centre += vertex.Pos;
 	centre *= 0.25f;
 	Held.push_back({(centre - ViewOrigin).dotProduct(ViewDirection), static_cast<irr::u32>(Materials.size() - 1),
-		static_cast<irr::u32>(Quads.size())});
+		static_cast<irr::u32>(Quads.size()), pixelsOnScreen(placed)});
 	Quads.push_back(placed);
 }
 
@@ -104,8 +141,17 @@ void CImageBatch::flush()
 	if (Held.empty())
 		return;
 	std::stable_sort(Held.begin(), Held.end(), [](const SHeld& a, const SHeld& b) { return a.depth > b.depth; });
-	for (const SHeld& held : Held)
+	const std::size_t first = firstAffordable();
+	if (first > 0)
+		reportRefusalOnce("core", "scene: drawing",
+			"the farthest " + std::to_string(first) + " of a frame's " + std::to_string(Held.size()) +
+				" picture pieces were not drawn: drawing them would pass the " +
+				std::to_string(FrameCost / 1000000000ull) + " ms a frame may spend drawing");
+	LeftOut += static_cast<irr::u32>(first);
+	Drawn += static_cast<irr::u32>(Held.size() - first);
+	for (std::size_t i = first; i < Held.size(); ++i)
 	{
+		const SHeld& held = Held[i];
 		const irr::video::SMaterial& material = Materials[held.material];
 		if (!Vertices.empty() && (!enabled || material != Material || Vertices.size() + 4 > MAX_VERTICES))
 			drawMerged();
@@ -118,6 +164,39 @@ void CImageBatch::flush()
 	Held.clear();
 	Quads.clear();
 	Materials.clear();
+}
+
+bool CImageBatch::takeScreenImage(irr::u64 pixels)
+{
+	const irr::u64 cost = CallCost + QuadCost + pixels * PixelCost;
+	if (fitsWithin(Spent, cost, FrameCost))
+	{
+		Spent += cost;
+		++Drawn;
+		return true;
+	}
+	++LeftOut;
+	reportRefusalOnce("core", "gui: drawing",
+		"a GUI image was not drawn: drawing it would pass the " + std::to_string(FrameCost / 1000000000ull) +
+			" ms a frame may spend drawing");
+	return false;
+}
+
+std::size_t CImageBatch::firstAffordable()
+{
+	std::size_t first = Held.size();
+	while (first > 0)
+	{
+		const SHeld& held = Held[first - 1];
+		// Quads next to each other in depth order share a call when their materials are the same.
+		const bool sharesCall = first < Held.size() && Materials[Held[first].material] == Materials[held.material];
+		const irr::u64 cost = QuadCost + irr::u64(held.pixels) * PixelCost + (sharesCall ? 0 : CallCost);
+		if (!fitsWithin(Spent, cost, FrameCost))
+			break;
+		Spent += cost;
+		--first;
+	}
+	return first;
 }
 
 void CImageBatch::drawMerged()
@@ -157,10 +236,27 @@ void CImageBatch::OnPreRender(irr::core::array<irr::scene::ISceneNode*>&)
 	Materials.clear();
 	Vertices.set_used(0);
 	Collecting = true;
+	Spent = 0;
+	Drawn = 0;
+	LeftOut = 0;
 	const irr::scene::ICameraSceneNode* camera = Manager->getActiveCamera();
 	HasView = camera && camera->getViewFrustum();
+	PixelsPerUnitX = PixelsPerUnitY = 1.0f;
 	if (HasView)
+	{
 		View = camera->getViewFrustum()->getBoundingBox();
+		const irr::video::IVideoDriver* driver = Manager->getVideoDriver();
+		const irr::core::dimension2du screen = driver ? driver->getCurrentRenderTargetSize()
+													  : irr::core::dimension2du();
+		const irr::f32 width = View.MaxEdge.X - View.MinEdge.X;
+		const irr::f32 height = View.MaxEdge.Y - View.MinEdge.Y;
+		// The camera is orthographic: its view's box is what the screen shows.
+		if (width > 0.0f && height > 0.0f)
+		{
+			PixelsPerUnitX = screen.Width / width;
+			PixelsPerUnitY = screen.Height / height;
+		}
+	}
 	// Without a camera every quad has the same depth and keeps its place.
 	ViewOrigin = camera ? camera->getAbsolutePosition() : irr::core::vector3df();
 	ViewDirection = camera ? (camera->getTarget() - ViewOrigin).normalize() : irr::core::vector3df();

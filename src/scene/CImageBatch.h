@@ -13,6 +13,12 @@
 // (every point has the same w) and painted such pictures over. So the held
 // quads go to the driver farthest along the view first, and in the scene
 // manager's order where their depth is the same.
+//
+// What a frame draws has a price: every draw call, every quad and every pixel
+// a quad covers on the screen, at the ledger's measured costs. A level that
+// piles tens of thousands of pictures inside the window made frames of
+// seconds; the quads that would take a frame past its drawing time are the
+// farthest ones, and they wait for a frame that has room for them.
 
 // Declares the render passes and the node that the light manager's header
 // uses without including them.
@@ -23,9 +29,12 @@
 #include <irrArray.h>
 #include <matrix4.h>
 
+#include <cstddef>
 #include <vector>
 
 namespace orv {
+
+struct SClientLimits;
 
 //! Collects the quads of image nodes while a scene is drawn.
 /** Reference counted; the scene manager holds it from install on. The
@@ -44,8 +53,9 @@ class CImageBatch : public irr::scene::ILightManager
 
 public:
 	//! Makes the batch of the scene manager and installs it as its light
-	//! manager; the scene manager's reference is the only one.
-	static void install(irr::scene::ISceneManager* manager);
+	//! manager; the scene manager's reference is the only one. A batch
+	//! installed already takes the drawing bound of the new limits.
+	static void install(irr::scene::ISceneManager* manager, const SClientLimits& limits);
 	//! The batch installed for the scene manager; null when none is.
 	static CImageBatch* find(const irr::scene::ISceneManager* manager);
 	//! On by default. Off, every held quad goes to the driver by itself, in
@@ -61,8 +71,20 @@ public:
 	//! the material. A quad that lies wholly outside the camera's view is left out.
 	void add(
 		const irr::video::SMaterial& material, const irr::core::matrix4& transform, const irr::video::S3DVertex* quad);
-	//! Draws and forgets what is held, farthest first.
+	//! Draws and forgets what is held, farthest first; the farthest quads
+	//! that the frame's drawing time has no room for are not drawn.
 	void flush();
+
+	//! A picture drawn flat on the screen after the scene (a GUI image)
+	//! that covers `pixels` of it: takes a call and a quad from what the
+	//! frame may spend drawing; false, taking nothing and saying so once a
+	//! session, when the frame has no room for it.
+	bool takeScreenImage(irr::u64 pixels);
+
+	//! Quads and screen images drawn, and those left out for the frame's
+	//! drawing time, in the frame drawn last (or the one being drawn).
+	irr::u32 getDrawnLastFrame() const { return Drawn; }
+	irr::u32 getLeftOutLastFrame() const { return LeftOut; }
 
 	//! Draws one quad at once, placed and drawn exactly as a batch places and
 	//! draws it: a node that draws itself looks as it would in a batch.
@@ -77,18 +99,25 @@ public:
 	void OnNodePostRender(irr::scene::ISceneNode* node) override {}
 
 private:
-	explicit CImageBatch(irr::scene::ISceneManager* manager);
+	CImageBatch(irr::scene::ISceneManager* manager, const SClientLimits& limits);
+	void takeCosts(const SClientLimits& limits);
 	bool isInView(const SPlacedQuad& quad) const;
+	irr::u32 pixelsOnScreen(const SPlacedQuad& quad) const;
+	// The first held quad, in depth order, that the frame's drawing time
+	// has room for along with all nearer ones.
+	std::size_t firstAffordable();
 	void drawMerged();
 	static void draw(irr::video::IVideoDriver* driver, const irr::video::SMaterial& material,
 		const irr::video::S3DVertex* vertices, irr::u32 vertexCount, const irr::u16* indices);
 
-	// A held quad: where it lies along the view, and which material it has.
+	// A held quad: where it lies along the view, which material it has and
+	// the screen's pixels its box covers.
 	struct SHeld
 	{
 		irr::f32 depth;
 		irr::u32 material;
 		irr::u32 quad;
+		irr::u32 pixels;
 	};
 
 	irr::scene::ISceneManager* Manager;
@@ -107,6 +136,20 @@ private:
 	irr::core::aabbox3df View;
 	bool HasView = false;
 	bool Collecting = false;
+	// Screen pixels to a world unit, along each axis, while the scene is drawn.
+	irr::f32 PixelsPerUnitX = 1.0f;
+	irr::f32 PixelsPerUnitY = 1.0f;
+
+	// The drawing bound, in picoseconds: a frame's time, and the measured
+	// cost of a draw call, a quad and a covered pixel.
+	irr::u64 FrameCost = 0;
+	irr::u64 CallCost = 0;
+	irr::u64 QuadCost = 0;
+	irr::u64 PixelCost = 0;
+	// Spent since the frame began.
+	irr::u64 Spent = 0;
+	irr::u32 Drawn = 0;
+	irr::u32 LeftOut = 0;
 };
 
 } // namespace orv

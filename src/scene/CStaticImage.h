@@ -9,8 +9,8 @@ namespace orv {
 class CStaticImage : public CImage
 {
 public:
-	CStaticImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures)
-		: CImage(device, name, pictures)
+	CStaticImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, SSceneBounds& bounds)
+		: CImage(device, name, bounds)
 	{
 	}
 

@@ -10,8 +10,8 @@ namespace orv {
 class CTiledImage : public CImage
 {
 public:
-	CTiledImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, CBound& pictures)
-		: CImage(device, name, pictures)
+	CTiledImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, SSceneBounds& bounds)
+		: CImage(device, name, bounds)
 	{
 	}
 

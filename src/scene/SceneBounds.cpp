@@ -9,6 +9,8 @@ namespace orv {
 
 SSceneBounds::SSceneBounds(const SClientLimits& limits)
 	: Pictures(limits[EL_IMAGE_MEMORY_BYTES], "core", "content: pictures")
+	, Textures(limits[EL_TEXTURES], "core", "content: textures")
+	, TextureHeldBytes(limits[EL_TEXTURE_HELD_BYTES])
 	, Animations(limits[EL_ANIMATION_MEMORY_BYTES], "core", "content: animations")
 	, ShownSprites(limits[EL_SHOWN_SPRITES], "core", "content: shown sprites")
 	, TiledMaps(limits)

@@ -25,9 +25,14 @@ struct SSceneBounds
 	SSceneBounds(const SSceneBounds&) = delete;
 	SSceneBounds& operator=(const SSceneBounds&) = delete;
 
-	//! Bytes every image's textures hold resident (residentPictureBytes);
-	//! tile maps' composed pictures and scripts' pictures included.
+	//! Bytes every image's textures hold resident (residentPictureBytes, and
+	//! TextureHeldBytes a texture); tile maps' composed pictures and
+	//! scripts' pictures included.
 	CBound Pictures;
+	//! Textures of every image: a count, each piece of a picture one.
+	CBound Textures;
+	//! What a texture holds resident beside its pixels.
+	const irr::u64 TextureHeldBytes;
 	//! Bytes of every parsed animation's frames and sprites, and of the
 	//! sprite nodes that show them on every object.
 	CBound Animations;

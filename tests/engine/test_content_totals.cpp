@@ -179,19 +179,27 @@ protected:
 
 // Pictures are counted at what they hold resident, not at four bytes a
 // pixel: a total that holds three pictures at four bytes a pixel holds one.
-TEST_F(ContentTotalsTest, PicturesPastTheirTotalAsTheyAreHeldGetNoTextures)
+// Each texture holds the driver's records beside its pixels, counted with
+// them, and the textures of all pictures are counted too.
+TEST_F(ContentTotalsTest, PicturesPastTheirTotalsAsTheyAreHeldGetNoTextures)
 {
-	const irr::u64 held = residentPictureBytes(PICTURE_BYTES);
+	const irr::u64 held = residentPictureBytes(PICTURE_BYTES) + limitOf(EL_TEXTURE_HELD_BYTES);
 	ASSERT_GT(held, PICTURE_BYTES);
+	const char* const PAST_MEMORY = "core: Pictures hold all the memory they may";
+	const char* const PAST_TEXTURES = "core: Pictures hold all the textures they may";
 	struct Case
 	{
 		const char* what;
 		irr::u64 total;
+		irr::u64 textures;
 		size_t shown;
+		const char* line;
 	} cases[] = {
-		{"three as they are held", 3 * held, 3},
-		{"a byte short of three as they are held", 3 * held - 1, 2},
-		{"three at four bytes a pixel", 3 * PICTURE_BYTES, 1},
+		{"three as they are held", 3 * held, 5, 3, PAST_MEMORY},
+		{"a byte short of three as they are held", 3 * held - 1, 5, 2, PAST_MEMORY},
+		{"three at four bytes a pixel", 3 * PICTURE_BYTES, 5, 1, PAST_MEMORY},
+		{"three textures", 5 * held, 3, 3, PAST_TEXTURES},
+		{"five textures", 5 * held, 5, 5, nullptr},
 	};
 	for (const Case& c : cases)
 	{
@@ -201,21 +209,26 @@ TEST_F(ContentTotalsTest, PicturesPastTheirTotalAsTheyAreHeldGetNoTextures)
 		test::SandboxFiles files = {{"level.xml", level(objects(5, "static", "p#.tga"))}};
 		for (int i = 0; i < 5; ++i)
 			files["p" + std::to_string(i) + ".tga"] = test::solidTga(64, 64, {255, 0, 0}, {0, 0, 255});
-		limits.set(EL_IMAGE_MEMORY_BYTES, c.total);
+		limits.set(EL_IMAGE_MEMORY_BYTES, c.total).set(EL_TEXTURES, c.textures);
 		play(files);
 		drawUntilNoPictureWaits();
 		const CBound& pictures = engine().getSceneBounds().Pictures;
+		const CBound& textures = engine().getSceneBounds().Textures;
 
 		EXPECT_EQ(objectCount(), 5u);
 		EXPECT_EQ(shownImageNodes(), c.shown);
 		EXPECT_EQ(pictures.getHeld(), c.shown * held);
-		EXPECT_EQ(countRefusals("content: pictures"), 5 - c.shown);
-		EXPECT_EQ(lines("core: Pictures hold all the memory they may"), 1u);
+		EXPECT_EQ(textures.getHeld(), c.shown);
+		EXPECT_EQ(countRefusals("content: pictures") + countRefusals("content: textures"), 5 - c.shown);
+		EXPECT_EQ(lines(PAST_MEMORY) + lines(PAST_TEXTURES), c.line ? 1u : 0u);
+		if (c.line)
+			EXPECT_EQ(lines(c.line), 1u);
 		expectThePlayGoesOn();
 
 		// A new game lets go of what the last one read.
 		engine().resetSession();
 		EXPECT_EQ(pictures.getHeld(), 0u);
+		EXPECT_EQ(textures.getHeld(), 0u);
 	}
 }
 
@@ -251,7 +264,8 @@ TEST_F(ContentTotalsTest, ManyPicturesOfALevelShowInTurnsWithinAFramesPixels)
 		});
 		EXPECT_EQ(frames, (PICTURES + c.aFrame - 1) / c.aFrame);
 		EXPECT_EQ(shownImageNodes(), size_t(PICTURES));
-		EXPECT_EQ(engine().getSceneBounds().Pictures.getHeld(), PICTURES * residentPictureBytes(PICTURE_BYTES));
+		EXPECT_EQ(engine().getSceneBounds().Pictures.getHeld(),
+			PICTURES * (residentPictureBytes(PICTURE_BYTES) + limitOf(EL_TEXTURE_HELD_BYTES)));
 		expectThePlayGoesOn();
 	}
 

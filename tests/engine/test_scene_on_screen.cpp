@@ -137,7 +137,7 @@ struct SSceneWindow
 	CGameEngine* engine = nullptr;
 	unsigned long window = 0;
 
-	bool start(const char* driver, const test::SandboxFiles& files, const char* script)
+	bool start(const char* driver, const test::SandboxFiles& files, const char* script, const SClientLimits& limits)
 	{
 		EXPECT_TRUE(server.isRunning());
 		if (!server.isRunning())
@@ -150,6 +150,7 @@ struct SSceneWindow
 			folder.write(file.first, file.second);
 		SEngineLaunch launch;
 		launch.programDirectory = irr::core::ustring16(folder.path().c_str()).toWCHAR_s();
+		launch.limits = limits;
 		CGameEngine::setLaunch(launch);
 		engine = CGameEngine::getInstance();
 		EXPECT_TRUE(engine && engine->init());
@@ -218,10 +219,11 @@ struct SSceneWindow
 // artifact named after the shot and the driver), compared with the same
 // scene drawn unbatched and walked whole.
 test::SScreenshot drawScript(const char* driver, const test::SandboxFiles& files, const char* script,
-	const std::string& shotName, const ShotCondition& ready = showsMoreThanOneColour)
+	const std::string& shotName, const ShotCondition& ready = showsMoreThanOneColour,
+	const SClientLimits& limits = SClientLimits())
 {
 	SSceneWindow scene;
-	if (!scene.start(driver, files, script))
+	if (!scene.start(driver, files, script, limits))
 		return test::SScreenshot();
 	return scene.drawAndCompare(ready, shotName + "_" + driver);
 }
@@ -321,6 +323,87 @@ void main()
 // Images of two textures taking turns, each nearer the camera than the one
 // before and overlapping it; alpha steps from opaque through just under it and
 // half to none, odd and even sizes, whole and fractional positions.
+// A frame whose drawing time has room for the small picture in front but not
+// for the large one behind it draws the one in front, on either driver,
+// batched or not; with room for both, the one behind shows around it.
+TEST(SceneOnScreen, PicturesPastTheDrawingTimeAreTheFarthest)
+{
+	test::keepGraphicsLibrariesLoaded();
+	const test::SandboxFiles files = {
+		{"near.tga", solidTga(20, 20, {0, 255, 0}, {0, 255, 0})},
+		{"far.tga", solidTga(60, 60, {0, 0, 255}, {0, 0, 255})},
+	};
+	const char* const script = R"(
+void main()
+{
+	StaticSceneObject@ far = cast<StaticSceneObject>(Engine.create_sceneobject("", ESOT_STATIC));
+	far.Image = "far.tga";
+	far.Position = vector3df(100, 100, 20);
+	StaticSceneObject@ near = cast<StaticSceneObject>(Engine.create_sceneobject("", ESOT_STATIC));
+	near.Image = "near.tga";
+	near.Position = vector3df(100, 100, 10);
+	@Camera.Follow = near;
+}
+)";
+	// Room for the near picture's 400 pixels, not for the far one's 3,600.
+	SClientLimits tight;
+	tight.set(EL_DRAW_FRAME_MS, 1)
+		.set(EL_DRAW_CALL_NANOSECONDS, 0)
+		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
+		.set(EL_DRAW_PIXEL_PICOSECONDS, 500000);
+	const SPixel both[] = {
+		{"the near picture", 160, 120, {0, 255, 0}}, {"the far picture around it", 185, 120, {0, 0, 255}}};
+	const SPixel nearOnly[] = {
+		{"the near picture", 160, 120, {0, 255, 0}}, {"the clear colour around it", 185, 120, {255, 0, 0}}};
+	for (const char* driver : DRIVERS)
+	{
+		SCOPED_TRACE(driver);
+		expectPixels(
+			drawScript(driver, files, script, "drawing_time_room", showsPixels(std::begin(both), std::end(both))),
+			std::begin(both), std::end(both));
+		expectPixels(drawScript(driver, files, script, "drawing_time_tight",
+						 showsPixels(std::begin(nearOnly), std::end(nearOnly)), tight),
+			std::begin(nearOnly), std::end(nearOnly));
+	}
+}
+
+// GUI images are drawn after the scene from what is left of the frame's
+// drawing time: the one the frame has no room for is not drawn.
+TEST(SceneOnScreen, GUIImagesPastTheDrawingTimeAreNotDrawn)
+{
+	test::keepGraphicsLibrariesLoaded();
+	const test::SandboxFiles files = {
+		{"green.tga", solidTga(64, 64, {0, 255, 0}, {0, 255, 0})},
+		{"blue.tga", solidTga(64, 64, {0, 0, 255}, {0, 0, 255})},
+	};
+	const char* const script = R"(
+void main()
+{
+	GUI.create_image("green.tga", vector2di(20, 30));
+	GUI.create_image("blue.tga", vector2di(120, 30));
+}
+)";
+	// Room for one image's 4,096 pixels, not for two.
+	SClientLimits tight;
+	tight.set(EL_DRAW_FRAME_MS, 1)
+		.set(EL_DRAW_CALL_NANOSECONDS, 0)
+		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
+		.set(EL_DRAW_PIXEL_PICOSECONDS, 200000);
+	const SPixel both[] = {{"the first image", 52, 62, {0, 255, 0}}, {"the second image", 152, 62, {0, 0, 255}}};
+	const SPixel first[] = {
+		{"the first image", 52, 62, {0, 255, 0}}, {"the clear colour for the second", 152, 62, {255, 0, 0}}};
+	for (const char* driver : DRIVERS)
+	{
+		SCOPED_TRACE(driver);
+		expectPixels(
+			drawScript(driver, files, script, "gui_drawing_time_room", showsPixels(std::begin(both), std::end(both))),
+			std::begin(both), std::end(both));
+		expectPixels(drawScript(driver, files, script, "gui_drawing_time_tight",
+						 showsPixels(std::begin(first), std::end(first)), tight),
+			std::begin(first), std::end(first));
+	}
+}
+
 TEST(SceneOnScreen, OverlappingSemiTransparentImagesOfTwoTexturesLookTheSameBatched)
 {
 	test::keepGraphicsLibrariesLoaded();
@@ -511,7 +594,7 @@ void scroll()
 	{
 		SCOPED_TRACE(driver);
 		SSceneWindow scene;
-		ASSERT_TRUE(scene.start(driver, files, script));
+		ASSERT_TRUE(scene.start(driver, files, script, SClientLimits()));
 		EXPECT_FALSE(scene.drawUntilSettled(showsMoreThanOneColour, std::string("before_scroll_") + driver).empty());
 		scene.run("void change()");
 		for (int i = 0; i < 5; ++i)

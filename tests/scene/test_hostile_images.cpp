@@ -126,7 +126,7 @@ TEST_F(HostileImages, RealPicturesOfEachFormatLoadWhateverTheirName)
 	for (const Case& c : cases)
 	{
 		folder.write(c.name, c.bytes);
-		CStaticImage image(device, (folder.path() + c.name).c_str(), bounds.Pictures);
+		CStaticImage image(device, (folder.path() + c.name).c_str(), bounds);
 		EXPECT_TRUE(image.createTextures()) << c.name;
 		EXPECT_EQ(image.getSize(), c.size) << c.name;
 	}
@@ -230,7 +230,7 @@ TEST_F(HostileImages, PicturesThatWouldCrashTheLoadersAreRefused)
 		SCOPED_TRACE(c.name);
 		folder.write(c.name, c.bytes);
 		log.lines.clear();
-		CStaticImage image(device, (folder.path() + c.name).c_str(), bounds.Pictures);
+		CStaticImage image(device, (folder.path() + c.name).c_str(), bounds);
 		EXPECT_FALSE(image.createTextures());
 		EXPECT_TRUE(image.getTextures().empty());
 		EXPECT_EQ(log.lines.size(), 1u);

@@ -39,7 +39,7 @@ protected:
 	CMemoryImage* image(const char* name, irr::u32 width, irr::u32 height, irr::u32 maxEdge = 0)
 	{
 		irr::video::IImage* picture = test::createFilledPicture(driver, width, height);
-		images.emplace_back(new CMemoryImage(engine().getDevice(), name, picture, engine().getSceneBounds().Pictures));
+		images.emplace_back(new CMemoryImage(engine().getDevice(), name, picture, engine().getSceneBounds()));
 		picture->drop();
 		STextureLimits limits;
 		limits.MaxEdge = maxEdge;

@@ -135,7 +135,7 @@ TEST(ImageSizeGuard, TiledSizesAndTileBytes)
 TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 {
 	IImage* tilesetPicture = picture(64, 64);
-	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
+	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds);
 	tilesetPicture->drop();
 
 	struct Case
@@ -145,7 +145,7 @@ TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 	} cases[] = {{12, true}, {11, false}, {13, false}, {0, false}};
 	for (const Case& c : cases)
 	{
-		CTiledImage map(device, "TiledObject_1", bounds.Pictures);
+		CTiledImage map(device, "TiledObject_1", bounds);
 		map.setMap(&tileset, 16, 16, 3, 2, std::vector<irr::u8>(c.tileBytes, 1));
 		EXPECT_EQ(map.getSize(), dimension2du(48, 32));
 		EXPECT_EQ(map.createTextures(), c.composed) << c.tileBytes;
@@ -158,7 +158,7 @@ TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 		}
 	}
 
-	CTiledImage noTileset(device, "TiledObject_2", bounds.Pictures);
+	CTiledImage noTileset(device, "TiledObject_2", bounds);
 	noTileset.setMap(nullptr, 16, 16, 3, 2, std::vector<irr::u8>(12, 0));
 	EXPECT_FALSE(noTileset.createTextures());
 }
@@ -166,7 +166,7 @@ TEST_F(NullDriverImages, TiledImageNeedsTwoBytesPerCell)
 TEST_F(NullDriverImages, OversizedMapIsRefusedBeforeAnythingIsMade)
 {
 	IImage* tilesetPicture = picture(16, 16);
-	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
+	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds);
 	tilesetPicture->drop();
 
 	struct Case
@@ -179,7 +179,7 @@ TEST_F(NullDriverImages, OversizedMapIsRefusedBeforeAnythingIsMade)
 	};
 	for (const Case& c : cases)
 	{
-		CTiledImage map(device, "TiledObject_3", bounds.Pictures);
+		CTiledImage map(device, "TiledObject_3", bounds);
 		map.setMap(&tileset, c.tileWidth, c.tileHeight, c.columns, c.rows,
 			std::vector<irr::u8>(size_t(c.columns) * c.rows * 2, 0));
 		EXPECT_EQ(map.getSize(), dimension2du(0, 0));
@@ -198,11 +198,11 @@ TEST_F(NullDriverImages, TilesLandInTheirCellsAndKeepTheirAlpha)
 	for (irr::u32 y = 0; y < 4; ++y)
 		for (irr::u32 x = 0; x < 8; ++x)
 			tilesetPicture->setPixel(x, y, x < 4 ? halfWhite : blue);
-	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds.Pictures);
+	CMemoryImage tileset(device, "tiles.png", tilesetPicture, bounds);
 	tilesetPicture->drop();
 
 	// Cells: (1,0) (0,0) / (9,9) outside the tileset, (1,0).
-	CTiledImage map(device, "TiledObject_4", bounds.Pictures);
+	CTiledImage map(device, "TiledObject_4", bounds);
 	map.setMap(&tileset, 4, 4, 2, 2, {1, 0, 0, 0, 9, 9, 1, 0});
 	IImage* composed = map.compose();
 	ASSERT_NE(composed, nullptr);
@@ -247,7 +247,7 @@ TEST_F(NullDriverImages, RebuildingReplacesTheTexturesAndDeletingRemovesThem)
 	const irr::u32 before = driver->getTextureCount();
 	{
 		IImage* source = picture(300, 200);
-		CMemoryImage image(device, "big.png", source, bounds.Pictures);
+		CMemoryImage image(device, "big.png", source, bounds);
 		source->drop();
 		for (int build = 0; build < 3; ++build)
 		{
@@ -274,7 +274,7 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 	ASSERT_TRUE(driver->writeImageToFile(source, (folder.path() + "pic.png").c_str()));
 	source->drop();
 
-	CStaticImage image(device, (folder.path() + "pic.png").c_str(), bounds.Pictures);
+	CStaticImage image(device, (folder.path() + "pic.png").c_str(), bounds);
 	EXPECT_EQ(image.getType(), EIT_STATIC);
 	ASSERT_TRUE(image.createTextures());
 	EXPECT_EQ(image.getSize(), dimension2du(20, 10));
@@ -283,7 +283,7 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 	// Content made on Windows names its files with backslashes and in any case.
 	const irr::io::path previous = device->getFileSystem()->getWorkingDirectory();
 	ASSERT_TRUE(device->getFileSystem()->changeWorkingDirectoryTo(folder.path().c_str()));
-	CStaticImage windowsName(device, "Sub\\PIC.png", bounds.Pictures);
+	CStaticImage windowsName(device, "Sub\\PIC.png", bounds);
 	folder.write("sub/pic.png", folder.read("pic.png"));
 	EXPECT_TRUE(windowsName.createTextures());
 	EXPECT_EQ(windowsName.getSize(), dimension2du(20, 10));
@@ -296,7 +296,7 @@ TEST_F(NullDriverImages, StaticImageReadsItsFile)
 	} missing[] = {{"absent.png"}, {"not-a-picture.png"}};
 	for (const Case& c : missing)
 	{
-		CStaticImage none(device, (folder.path() + c.file).c_str(), bounds.Pictures);
+		CStaticImage none(device, (folder.path() + c.file).c_str(), bounds);
 		EXPECT_FALSE(none.createTextures()) << c.file;
 		EXPECT_EQ(none.getSize(), dimension2du(0, 0));
 	}
@@ -312,9 +312,9 @@ TEST_F(NullDriverImages, PicturesAreMadeInTwoStepsAndOneHoldsDecodedPixels)
 	for (const char* name : {"a.png", "b.png", "c.png"})
 		ASSERT_TRUE(driver->writeImageToFile(source, (folder.path() + name).c_str()));
 	source->drop();
-	CStaticImage a(device, (folder.path() + "a.png").c_str(), bounds.Pictures);
-	CStaticImage b(device, (folder.path() + "b.png").c_str(), bounds.Pictures);
-	CStaticImage c(device, (folder.path() + "c.png").c_str(), bounds.Pictures);
+	CStaticImage a(device, (folder.path() + "a.png").c_str(), bounds);
+	CStaticImage b(device, (folder.path() + "b.png").c_str(), bounds);
+	CStaticImage c(device, (folder.path() + "c.png").c_str(), bounds);
 	CPictureUploads uploads(SClientLimits().set(EL_PICTURE_PIXELS_A_FRAME, 1));
 	for (CImage* image : {static_cast<CImage*>(&a), static_cast<CImage*>(&b), static_cast<CImage*>(&c)})
 		uploads.add(image);

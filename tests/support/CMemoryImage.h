@@ -13,9 +13,9 @@ class CMemoryImage : public CImage
 {
 public:
 	//! Takes a reference to the picture (null composes nothing); its textures
-	//! take their bytes from `pictures`.
-	CMemoryImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, CBound& pictures)
-		: CImage(device, name, pictures)
+	//! take their bytes from the bounds' pictures.
+	CMemoryImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, SSceneBounds& bounds)
+		: CImage(device, name, bounds)
 		, Picture(picture)
 	{
 		if (Picture)

@@ -1,10 +1,13 @@
 #include "script/api/CGUISourceImage.h"
 
 #include <IGUIEnvironment.h>
+#include <ISceneManager.h>
+#include <IrrlichtDevice.h>
 #include <ITexture.h>
 #include <IVideoDriver.h>
 
 #include "scene/CImage.h"
+#include "scene/CImageBatch.h"
 #include "scene/ISceneHost.h"
 
 namespace orv::gui {
@@ -58,6 +61,20 @@ void CGUISourceImage::takeWaitingTexture()
 		irr::core::recti(getRelativePosition().UpperLeftCorner, irr::core::dimension2di(texture->getOriginalSize())));
 }
 
+bool CGUISourceImage::takeDrawingTime(const irr::core::recti& source) const
+{
+	ISceneHost* host = getSceneHost();
+	CImageBatch* batch = host && host->getDevice() ? CImageBatch::find(host->getDevice()->getSceneManager()) : nullptr;
+	if (!batch)
+		return true;
+	irr::core::recti covered = ScaleImage ? AbsoluteRect
+										  : irr::core::recti(AbsoluteRect.UpperLeftCorner, source.getSize());
+	covered.clipAgainst(AbsoluteClippingRect);
+	covered.clipAgainst(irr::core::recti(
+		irr::core::position2di(0, 0), irr::core::dimension2di(Environment->getVideoDriver()->getScreenSize())));
+	return batch->takeScreenImage(covered.isValid() ? irr::u64(covered.getArea()) : 0);
+}
+
 void CGUISourceImage::draw()
 {
 	if (!IsVisible)
@@ -65,7 +82,7 @@ void CGUISourceImage::draw()
 	if (!Texture && !WaitingName.empty())
 		takeWaitingTexture();
 	const irr::core::recti source = getDrawnRect();
-	if (Texture && source.getArea() > 0)
+	if (Texture && source.getArea() > 0 && takeDrawingTime(source))
 	{
 		irr::video::IVideoDriver* driver = Environment->getVideoDriver();
 		if (ScaleImage)

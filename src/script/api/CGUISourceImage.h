@@ -43,6 +43,8 @@ public:
 private:
 	//! Takes the waiting image's texture once it has come.
 	void takeWaitingTexture();
+	// Whether the frame has room to draw the source rectangle, taking it.
+	bool takeDrawingTime(const irr::core::recti& source) const;
 
 	irr::video::ITexture* Texture = nullptr;
 	irr::core::ustring16 WaitingName;

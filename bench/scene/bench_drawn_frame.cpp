@@ -1,0 +1,206 @@
+// Everything in view at once: what one frame costs to draw when a level piles
+// its pictures inside the window, on OpenGL and on the software renderer.
+// Three shapes, each as the engine holds its objects (under the objects'
+// parent, batched): many screens of large pictures (the pixels' cost), tens
+// of thousands of tiny pictures that are each their own texture (the cost of
+// a draw call) and as many tiny ones of one texture (the cost of a quad).
+// Each is drawn with the ledger's drawing bound and with the bound lifted;
+// the figures of the lifted run are what the ledger's cost rows are measured
+// from. Needs an X display: run it as `xvfb-run -a bench/bench_drawn_frame`.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <irrlicht.h>
+
+#include "base/ClientLimits.h"
+#include "scene/C2DImageSceneNode.h"
+#include "scene/CCameraManager.h"
+#include "scene/CImage.h"
+#include "scene/CImageBatch.h"
+#include "scene/CObjectNodeParent.h"
+#include "scene/SceneBounds.h"
+#include "support/ProcessStatus.h"
+
+namespace {
+
+using irr::core::dimension2du;
+using irr::core::vector3df;
+
+const irr::u32 SCREEN_WIDTH = 800;
+const irr::u32 SCREEN_HEIGHT = 600;
+const int WARM_UP_FRAMES = 1;
+const int MEASURED_FRAMES = 3;
+
+// A picture held in memory.
+class CPictureImage : public orv::CImage
+{
+public:
+	CPictureImage(irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
+		: orv::CImage(device, name.c_str(), bounds)
+		, Picture(picture)
+	{
+		Picture->grab();
+	}
+	~CPictureImage() override { Picture->drop(); }
+	irr::video::IImage* compose() override
+	{
+		Picture->grab();
+		return Picture;
+	}
+
+private:
+	irr::video::IImage* Picture;
+};
+
+irr::video::IImage* halfClearPicture(irr::video::IVideoDriver* driver, irr::u32 side, irr::u32 seed)
+{
+	irr::video::IImage* picture = driver->createImage(irr::video::ECF_A8R8G8B8, dimension2du(side, side));
+	for (irr::u32 y = 0; y < side; ++y)
+		for (irr::u32 x = 0; x < side; ++x)
+			picture->setPixel(x, y, irr::video::SColor(128, (x * 7 + seed) & 255, (y * 5 + seed) & 255, seed & 255));
+	return picture;
+}
+
+struct SShape
+{
+	const char* name;
+	irr::u32 pictures; // count of nodes
+	irr::u32 side; // pixels of each picture's side
+	bool ownTextures; // each node its own picture
+};
+
+struct SFigures
+{
+	double meanMs = 0;
+	double longestMs = 0;
+	irr::u32 drawn = 0;
+	irr::u32 leftOut = 0;
+};
+
+SFigures drawFrames(irr::IrrlichtDevice* device, orv::CImageBatch* batch)
+{
+	irr::video::IVideoDriver* driver = device->getVideoDriver();
+	SFigures figures;
+	double total = 0;
+	for (int frame = 0; frame < WARM_UP_FRAMES + MEASURED_FRAMES; ++frame)
+	{
+		device->run();
+		const auto start = std::chrono::steady_clock::now();
+		driver->beginScene(true, true, irr::video::SColor(255, 0, 0, 0));
+		device->getSceneManager()->drawAll();
+		driver->endScene();
+		const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+		if (frame < WARM_UP_FRAMES)
+			continue;
+		total += took.count();
+		figures.longestMs = std::max(figures.longestMs, took.count());
+	}
+	figures.meanMs = total / MEASURED_FRAMES;
+	figures.drawn = batch->getDrawnLastFrame();
+	figures.leftOut = batch->getLeftOutLastFrame();
+	return figures;
+}
+
+// Everything made here goes before the device does.
+int measure(irr::IrrlichtDevice* device, const char* driverName)
+{
+	irr::video::IVideoDriver* driver = device->getVideoDriver();
+	irr::scene::ISceneManager* scene = device->getSceneManager();
+	const orv::SClientLimits bounded;
+	orv::SClientLimits lifted;
+	lifted.set(orv::EL_DRAW_FRAME_MS, 1000000);
+	orv::SSceneBounds bounds{bounded};
+
+	orv::CCameraManager camera;
+	camera.init(device);
+	camera.setPosition(vector3df(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f, 0));
+	camera.getCamera()->setTarget(vector3df(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f, -100));
+
+	const SShape shapes[] = {
+		{"large pictures, one texture", 512, 256, false},
+		{"tiny pictures, each its own texture", 8192, 4, true},
+		{"tiny pictures, one texture", 49151, 4, false},
+	};
+	std::printf("bench_drawn_frame: %s %ux%u, pictures half clear, piled inside the window\n", driverName, SCREEN_WIDTH,
+		SCREEN_HEIGHT);
+	for (const SShape& shape : shapes)
+	{
+		std::vector<std::unique_ptr<CPictureImage>> images;
+		const irr::u32 imageCount = shape.ownTextures ? shape.pictures : 1;
+		for (irr::u32 i = 0; i < imageCount; ++i)
+		{
+			irr::video::IImage* picture = halfClearPicture(driver, shape.side, i);
+			images.emplace_back(
+				new CPictureImage(device, "picture" + std::to_string(i) + ".png", picture, bounds));
+			picture->drop();
+			images.back()->createTextures();
+		}
+		orv::CObjectNodeParent* parent = new orv::CObjectNodeParent(scene->getRootSceneNode(), scene);
+		for (irr::u32 i = 0; i < shape.pictures; ++i)
+		{
+			orv::C2DImageSceneNode* node = new orv::C2DImageSceneNode(images[i % imageCount].get(), parent, scene);
+			const irr::f32 x = static_cast<irr::f32>((i * 37) % (SCREEN_WIDTH - shape.side) + shape.side / 2);
+			const irr::f32 y = static_cast<irr::f32>((i * 53) % (SCREEN_HEIGHT - shape.side) + shape.side / 2);
+			node->setPosition(vector3df(x, y, -static_cast<irr::f32>(i % 64)));
+			node->drop();
+		}
+		const double pixels = double(shape.pictures) * shape.side * shape.side;
+		const orv::SClientLimits* runs[] = {&lifted, &bounded};
+		for (const orv::SClientLimits* limits : runs)
+		{
+			orv::CImageBatch::install(scene, *limits);
+			const SFigures figures = drawFrames(device, orv::CImageBatch::find(scene));
+			std::printf("  %-36s %6u x %3u px  %-7s mean %8.1f ms  longest %8.1f ms  drawn %6u  left out %6u"
+						"  (%.1f ns a quad, %.2f ns a pixel)\n",
+				shape.name, shape.pictures, shape.side, limits == &lifted ? "lifted" : "bounded", figures.meanMs,
+				figures.longestMs, figures.drawn, figures.leftOut, figures.meanMs * 1e6 / shape.pictures,
+				figures.meanMs * 1e6 / pixels);
+		}
+		parent->remove();
+		parent->drop();
+	}
+	return 0;
+}
+
+} // namespace
+
+int main()
+{
+	std::setvbuf(stdout, nullptr, _IOLBF, 0);
+	struct SDriver
+	{
+		irr::video::E_DRIVER_TYPE type;
+		const char* name;
+	};
+	const SDriver drivers[] = {
+		{irr::video::EDT_OPENGL, "OpenGL"}, {irr::video::EDT_BURNINGSVIDEO, "software renderer"}};
+	int result = 0;
+	// The last window of a display closes only once the next is open: an X
+	// server left without clients resets and refuses the next for a moment.
+	irr::IrrlichtDevice* previous = nullptr;
+	for (const SDriver& driver : drivers)
+	{
+		irr::IrrlichtDevice* device = irr::createDevice(
+			driver.type, dimension2du(SCREEN_WIDTH, SCREEN_HEIGHT), 32, false, false, false, nullptr);
+		if (previous)
+			previous->drop();
+		previous = device;
+		if (!device)
+		{
+			std::printf("bench_drawn_frame: no %s window (it needs an X display; try xvfb-run -a)\n", driver.name);
+			result = 1;
+			continue;
+		}
+		device->getLogger()->setLogLevel(irr::ELL_ERROR);
+		result |= measure(device, driver.name);
+	}
+	if (previous)
+		previous->drop();
+	std::printf("peak resident %ld MiB\n", orv::bench::statusKiB("VmHWM:") / 1024);
+	return result;
+}
