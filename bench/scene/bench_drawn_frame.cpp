@@ -29,6 +29,10 @@
 namespace {
 
 using irr::core::dimension2du;
+
+// The longest frame drawn within the ledger's bound, of all shapes and drivers.
+double worstBoundedMs = 0;
+std::string worstBoundedShape;
 using irr::core::vector3df;
 
 const irr::u32 SCREEN_WIDTH = 800;
@@ -40,7 +44,8 @@ const int MEASURED_FRAMES = 3;
 class CPictureImage : public orv::CImage
 {
 public:
-	CPictureImage(irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
+	CPictureImage(
+		irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
 		: orv::CImage(device, name.c_str(), bounds)
 		, Picture(picture)
 	{
@@ -70,8 +75,8 @@ struct SShape
 {
 	const char* name;
 	irr::u32 pictures; // count of nodes
-	irr::u32 side; // pixels of each picture's side
-	bool ownTextures; // each node its own picture
+	irr::u32 side;     // pixels of each picture's side
+	bool ownTextures;  // each node its own picture
 };
 
 struct SFigures
@@ -135,8 +140,7 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 		for (irr::u32 i = 0; i < imageCount; ++i)
 		{
 			irr::video::IImage* picture = halfClearPicture(driver, shape.side, i);
-			images.emplace_back(
-				new CPictureImage(device, "picture" + std::to_string(i) + ".png", picture, bounds));
+			images.emplace_back(new CPictureImage(device, "picture" + std::to_string(i) + ".png", picture, bounds));
 			picture->drop();
 			images.back()->createTextures();
 		}
@@ -155,6 +159,11 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 		{
 			orv::CImageBatch::install(scene, *limits);
 			const SFigures figures = drawFrames(device, orv::CImageBatch::find(scene));
+			if (limits == &bounded && figures.longestMs > worstBoundedMs)
+			{
+				worstBoundedMs = figures.longestMs;
+				worstBoundedShape = std::string(shape.name) + ", " + driverName;
+			}
 			std::printf("  %-36s %6u x %3u px  %-7s mean %8.1f ms  longest %8.1f ms  drawn %6u  left out %6u"
 						"  (%.1f ns a quad, %.2f ns a pixel)\n",
 				shape.name, shape.pictures, shape.side, limits == &lifted ? "lifted" : "bounded", figures.meanMs,
@@ -201,6 +210,7 @@ int main()
 	}
 	if (previous)
 		previous->drop();
-	std::printf("peak resident %ld MiB\n", orv::bench::statusKiB("VmHWM:") / 1024);
+	std::printf("longest frame within the bound: %.1f ms (%s)\n", worstBoundedMs, worstBoundedShape.c_str());
+	std::printf("peak resident memory: %ld MiB\n", orv::bench::statusKiB("VmHWM:") / 1024);
 	return result;
 }

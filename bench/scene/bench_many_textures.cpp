@@ -34,7 +34,8 @@ const irr::u32 MOST_TEXTURES = 32768;
 class CPictureImage : public orv::CImage
 {
 public:
-	CPictureImage(irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
+	CPictureImage(
+		irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
 		: orv::CImage(device, name.c_str(), bounds)
 		, Picture(picture)
 	{

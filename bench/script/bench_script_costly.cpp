@@ -3,7 +3,8 @@
 // time): by default 1,000 reads of the tiles of a 4096 x 4096 map; with
 // `strings`, 1,000 joins of a string of 8 M units to itself (32 MiB each);
 // with `arrays`, 1,000 copies of an array of 8 M ints (32 MiB, its bound);
-// with `search`, 1,000 searches through a string of 16 M units. Prints each
+// with `search`, 1,000 searches through a string of 16 M units; with `sorts`,
+// 1,000 sorts of an array of 8 M ints, each order and then the other. Prints each
 // frame's time and, on its last lines, the longest frame and the peak
 // resident memory. The engine runs on the null device. With `uncharged`,
 // natives and allocations never look at the clock
@@ -65,6 +66,15 @@ const char* const ARRAY_LOOP = "uint n = 0;\n"
 							   "  for (uint i = 0; i < 1000; ++i) { array<int> b = a; }\n"
 							   "}\n";
 
+const char* const SORT_LOOP = "uint n = 0;\n"
+							  "array<int> a;\n"
+							  "void Update(SceneObject@+ self, uint t)\n"
+							  "{\n"
+							  "  if (n++ == 0) { a.resize(8 << 20); return; }\n"
+							  "  if (n % 2 != 0) return;\n"
+							  "  for (uint i = 0; i < 1000; ++i) { if (i % 2 == 0) a.sortDesc(); else a.sortAsc(); }\n"
+							  "}\n";
+
 const char* const SEARCH_LOOP = "uint n = 0;\n"
 								"string s = 'x';\n"
 								"void Update(SceneObject@+ self, uint t)\n"
@@ -108,6 +118,7 @@ int main(int argc, char** argv)
 	const char* loop = hasArgument(argc, argv, "strings") ? STRING_LOOP
 		: hasArgument(argc, argv, "arrays")               ? ARRAY_LOOP
 		: hasArgument(argc, argv, "search")               ? SEARCH_LOOP
+		: hasArgument(argc, argv, "sorts")                ? SORT_LOOP
 														  : LOOP;
 	const bool madeFirst = loop != LOOP;
 	engine->getClientModule()->load(loop, "main");

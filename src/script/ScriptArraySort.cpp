@@ -1,6 +1,7 @@
 #include "script/ScriptArraySort.h"
 
 #include "script/ScriptArray.h"
+#include "script/ScriptBudget.h"
 #include "script/bindings/GeometryRegistrar.h"
 
 #include <algorithm>
@@ -19,10 +20,12 @@ namespace {
 // comparison that answers inconsistently (a script's opCmp may), libstdc++'s
 // stable_sort runs past the end of the array. Every loop here is bounded by
 // positions alone, so such a comparison gives some order but never reaches
-// outside the arrays.
-template <typename Less> std::vector<asUINT> sortedOrder(asUINT count, Less&& less)
+// outside the arrays. Between passes `goOn` may stop the sort: it then
+// answers false and leaves `order` as it is.
+template <typename Less, typename GoOn>
+bool sortedOrder(asUINT count, Less&& less, GoOn&& goOn, std::vector<asUINT>& order)
 {
-	std::vector<asUINT> order(count);
+	order.resize(count);
 	for (asUINT i = 0; i < count; ++i)
 		order[i] = i;
 	std::vector<asUINT> merged(count);
@@ -43,7 +46,17 @@ template <typename Less> std::vector<asUINT> sortedOrder(asUINT count, Less&& le
 				merged[out++] = order[right++];
 		}
 		order.swap(merged);
+		if (!goOn())
+			return false;
 	}
+	return true;
+}
+
+template <typename Less> std::vector<asUINT> sortedOrder(asUINT count, Less&& less)
+{
+	std::vector<asUINT> order;
+	sortedOrder(
+		count, less, [] { return true; }, order);
 	return order;
 }
 
@@ -227,9 +240,18 @@ void sortArray(CScriptArray* array, asUINT startAt, asUINT count, bool ascending
 	{
 		const ValueLess less = valueLess(typeId);
 		const auto at = [&](asUINT i) { return elements + i * size; };
-		applyOrder(elements, size, sortedOrder(count, [&](asUINT a, asUINT b) {
-			return ascending ? less(at(a), at(b)) : less(at(b), at(a));
-		}));
+		// Each pass reads every element: a sort of the largest array is
+		// some 23 of them, too long for one call, so a run whose time is
+		// spent stops it between passes, the array as it was.
+		const auto goOn = [&] {
+			chargeScriptWork(irr::u64(count) * size);
+			return !scriptRunTimeSpent();
+		};
+		std::vector<asUINT> order;
+		if (sortedOrder(
+				count, [&](asUINT a, asUINT b) { return ascending ? less(at(a), at(b)) : less(at(b), at(a)); }, goOn,
+				order))
+			applyOrder(elements, size, order);
 		return;
 	}
 

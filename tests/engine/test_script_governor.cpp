@@ -448,6 +448,34 @@ TEST_F(ScriptGovernor, EachCopyOfAStringOrArrayEndsALoopOfItselfAsTimeRunsOut)
 	}
 }
 
+// A sort reads its array once a pass, some 23 passes for the largest: a run
+// whose time is spent stops it between two, and the array stays as it was.
+TEST_F(ScriptGovernor, ASortStopsBetweenItsPassesOnceTheRunsTimeIsSpent)
+{
+	using namespace AngelScript;
+	start(SClientLimits()
+			  .set(EL_SCRIPT_RUN_MS, 100)
+			  .set(EL_SCRIPT_FRAME_MS, FRAME_MS)
+			  .set(EL_SCRIPT_LINES_BETWEEN_LOOKS, irr::u64(1) << 62));
+	asIScriptEngine* scripts = engine().getScriptManager()->getEngine();
+	ASSERT_GE(scripts->RegisterGlobalFunction("bool spent()", asFUNCTION(runTimeSpent), asCALL_CDECL), 0);
+	engine().setGameRunning(true);
+	// 256 KiB a pass, more than a look's worth.
+	ASSERT_LT(limitOf(EL_SCRIPT_BYTES_BETWEEN_LOOKS), 1u << 18);
+	const std::string code = std::string("array<int> a(65536);\nint runs = 0;\nint first = -1;\n") + UPDATE +
+		" {\n  if (++runs > 1) { first = a[0]; return; }\n"
+		"  for (int i = 0; i < 65536; ++i) a[i] = 65536 - i;\n"
+		// What it allocates starts the run's clock.
+		"  string s = 'x'; for (int k = 0; k < 17; ++k) s = s + s;\n"
+		"  while (!spent()) {}\n  a.sortAsc();\n}\n";
+	script::CScriptModule* client = engine().getClientModule();
+	client->load(code.c_str(), "main");
+	frame();
+	frame();
+	EXPECT_EQ(global(client, "runs"), 2);
+	EXPECT_EQ(global(client, "first"), 65536) << "the sort went on past the run's time";
+}
+
 } // namespace
 
 namespace {

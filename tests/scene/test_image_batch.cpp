@@ -45,8 +45,7 @@ protected:
 	{
 		irr::video::IImage* picture = test::createFilledPicture(driver, side, side);
 		const std::string name = "picture" + std::to_string(images.size()) + ".png";
-		images.emplace_back(
-			new CMemoryImage(engine().getDevice(), name.c_str(), picture, engine().getSceneBounds()));
+		images.emplace_back(new CMemoryImage(engine().getDevice(), name.c_str(), picture, engine().getSceneBounds()));
 		picture->drop();
 		EXPECT_TRUE(images.back()->createTextures());
 		return images.back().get();
