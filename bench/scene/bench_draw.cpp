@@ -18,6 +18,7 @@
 #include "scene/CImageBatch.h"
 #include "scene/CTiledImage.h"
 #include "scene/SceneBounds.h"
+#include "support/PictureImage.h"
 
 namespace {
 
@@ -32,26 +33,7 @@ const irr::u32 TILE = 16;
 const int WARM_UP_FRAMES = 5;
 const int MEASURED_FRAMES = 40;
 
-// A picture held in memory.
-class CPictureImage : public orv::CImage
-{
-public:
-	CPictureImage(irr::IrrlichtDevice* device, const char* name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
-		: orv::CImage(device, name, bounds)
-		, Picture(picture)
-	{
-		Picture->grab();
-	}
-	~CPictureImage() override { Picture->drop(); }
-	irr::video::IImage* compose() override
-	{
-		Picture->grab();
-		return Picture;
-	}
-
-private:
-	irr::video::IImage* Picture;
-};
+using orv::bench::CPictureImage;
 
 irr::video::IImage* checkerPicture(irr::video::IVideoDriver* driver, irr::u32 width, irr::u32 height)
 {

@@ -24,6 +24,7 @@
 #include "scene/CImageBatch.h"
 #include "scene/CObjectNodeParent.h"
 #include "scene/SceneBounds.h"
+#include "support/PictureImage.h"
 #include "support/ProcessStatus.h"
 
 namespace {
@@ -40,27 +41,7 @@ const irr::u32 SCREEN_HEIGHT = 600;
 const int WARM_UP_FRAMES = 1;
 const int MEASURED_FRAMES = 3;
 
-// A picture held in memory.
-class CPictureImage : public orv::CImage
-{
-public:
-	CPictureImage(
-		irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
-		: orv::CImage(device, name.c_str(), bounds)
-		, Picture(picture)
-	{
-		Picture->grab();
-	}
-	~CPictureImage() override { Picture->drop(); }
-	irr::video::IImage* compose() override
-	{
-		Picture->grab();
-		return Picture;
-	}
-
-private:
-	irr::video::IImage* Picture;
-};
+using orv::bench::CPictureImage;
 
 irr::video::IImage* halfClearPicture(irr::video::IVideoDriver* driver, irr::u32 side, irr::u32 seed)
 {
@@ -140,7 +121,8 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 		for (irr::u32 i = 0; i < imageCount; ++i)
 		{
 			irr::video::IImage* picture = halfClearPicture(driver, shape.side, i);
-			images.emplace_back(new CPictureImage(device, "picture" + std::to_string(i) + ".png", picture, bounds));
+			images.emplace_back(
+				new CPictureImage(device, ("picture" + std::to_string(i) + ".png").c_str(), picture, bounds));
 			picture->drop();
 			images.back()->createTextures();
 		}

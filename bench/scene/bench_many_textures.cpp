@@ -18,6 +18,7 @@
 #include "base/ClientLimits.h"
 #include "scene/CImage.h"
 #include "scene/SceneBounds.h"
+#include "support/PictureImage.h"
 #include "support/ProcessStatus.h"
 
 namespace {
@@ -30,27 +31,7 @@ const irr::u32 SIDE = 4;
 const irr::u32 MEASURED_ADDS = 256;
 const irr::u32 MOST_TEXTURES = 32768;
 
-// A picture held in memory.
-class CPictureImage : public orv::CImage
-{
-public:
-	CPictureImage(
-		irr::IrrlichtDevice* device, const std::string& name, irr::video::IImage* picture, orv::SSceneBounds& bounds)
-		: orv::CImage(device, name.c_str(), bounds)
-		, Picture(picture)
-	{
-		Picture->grab();
-	}
-	~CPictureImage() override { Picture->drop(); }
-	irr::video::IImage* compose() override
-	{
-		Picture->grab();
-		return Picture;
-	}
-
-private:
-	irr::video::IImage* Picture;
-};
+using orv::bench::CPictureImage;
 
 typedef std::chrono::steady_clock SClock;
 
@@ -76,14 +57,14 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 		while (images.size() + MEASURED_ADDS < held)
 		{
 			images.emplace_back(
-				new CPictureImage(device, "tiny" + std::to_string(images.size()) + ".png", picture, bounds));
+				new CPictureImage(device, ("tiny" + std::to_string(images.size()) + ".png").c_str(), picture, bounds));
 			images.back()->createTextures();
 		}
 		const auto start = SClock::now();
 		while (images.size() < held)
 		{
 			images.emplace_back(
-				new CPictureImage(device, "tiny" + std::to_string(images.size()) + ".png", picture, bounds));
+				new CPictureImage(device, ("tiny" + std::to_string(images.size()) + ".png").c_str(), picture, bounds));
 			images.back()->createTextures();
 		}
 		const double addMs = millisecondsSince(start) / MEASURED_ADDS;
