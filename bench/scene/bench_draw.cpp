@@ -1,5 +1,5 @@
 // Frames per second of the 2D world on OpenGL and on the software renderer:
-// 10,000 static image nodes and one 256 x 256 tile map, drawn through the
+// 10,000 static image nodes and one 256 x 96 tile map, drawn through the
 // scene manager under the orthographic camera, against the same quads drawn
 // with Irrlicht's draw2DImage. Needs an X display: run it as
 // `xvfb-run -a bench/bench_draw` (OpenGL is then Mesa's).
@@ -28,7 +28,9 @@ using irr::core::vector3df;
 const irr::u32 SCREEN_WIDTH = 800;
 const irr::u32 SCREEN_HEIGHT = 600;
 const irr::u32 OBJECTS = 10000;
-const irr::u32 MAP_CELLS = 256;
+// The largest picture a map may compose to: 4096 x 1536 pixels.
+const irr::u32 MAP_COLUMNS = 256;
+const irr::u32 MAP_ROWS = 96;
 const irr::u32 TILE = 16;
 const int WARM_UP_FRAMES = 5;
 const int MEASURED_FRAMES = 40;
@@ -87,11 +89,11 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	sprite.createTextures();
 
 	std::mt19937 random(7);
-	std::vector<irr::u8> tiles(MAP_CELLS * MAP_CELLS * 2);
+	std::vector<irr::u8> tiles(MAP_COLUMNS * MAP_ROWS * 2);
 	for (irr::u8& byte : tiles)
 		byte = static_cast<irr::u8>(random() % 4);
 	orv::CTiledImage map(device, "TiledObject_1", bounds);
-	map.setMap(&tileset, TILE, TILE, MAP_CELLS, MAP_CELLS, tiles);
+	map.setMap(&tileset, TILE, TILE, MAP_COLUMNS, MAP_ROWS, tiles);
 	if (!map.createTextures())
 	{
 		std::printf("bench_draw: the tile map got no textures\n");
@@ -149,7 +151,7 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 
 	std::printf("bench_draw: %u image nodes + one %ux%u tile map (%ux%u px in %u x %u pieces of %ux%u), "
 				"%s %ux%u\n",
-		OBJECTS, MAP_CELLS, MAP_CELLS, map.getSize().Width, map.getSize().Height, map.getPieceColumns(),
+		OBJECTS, MAP_COLUMNS, MAP_ROWS, map.getSize().Width, map.getSize().Height, map.getPieceColumns(),
 		map.getPieceRows(), piece.Width, piece.Height, driverName, SCREEN_WIDTH, SCREEN_HEIGHT);
 	std::printf("                  everything     image nodes only\n");
 	std::printf("  scene nodes:  %8.2f f/s    %8.2f f/s\n", sceneFps, sceneSpritesFps);

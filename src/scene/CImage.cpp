@@ -1,5 +1,6 @@
 #include "scene/CImage.h"
 
+#include <algorithm>
 #include <string>
 
 #include <IImage.h>
@@ -128,10 +129,20 @@ bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
 	irr::video::IVideoDriver* driver = Device ? Device->getVideoDriver() : nullptr;
 	if (!driver || !picture)
 		return false;
-	const STextureLimits limits = usableLimits(driver, wanted);
+	STextureLimits limits = usableLimits(driver, wanted);
 
 	const irr::core::dimension2du pictureSize = picture->getDimension();
-	const STextureLayout layout = computeTextureLayout(pictureSize, limits);
+	STextureLayout layout = computeTextureLayout(pictureSize, limits);
+	// A driver that pads to powers of two makes the largest picture's one
+	// texture (4096 x 1536) larger than a picture may be: pieces of half
+	// the edge each fit.
+	while (hasPixelData(picture) && isImageSizeAllowed(pictureSize.Width, pictureSize.Height) &&
+		!isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height) &&
+		std::max(layout.PieceSize.Width, layout.PieceSize.Height) > 1)
+	{
+		limits.MaxEdge = std::max(layout.PieceSize.Width, layout.PieceSize.Height) / 2;
+		layout = computeTextureLayout(pictureSize, limits);
+	}
 	if (!hasPixelData(picture) || !isImageSizeAllowed(pictureSize.Width, pictureSize.Height) ||
 		!isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height))
 	{

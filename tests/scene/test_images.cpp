@@ -267,6 +267,24 @@ TEST_F(NullDriverImages, RebuildingReplacesTheTexturesAndDeletingRemovesThem)
 	EXPECT_EQ(driver->getTextureCount(), before);
 }
 
+// The null driver pads to square powers of two, as the software renderer
+// pads to powers of two: the largest picture padded whole would be larger
+// than a picture may be, so it comes in pieces that each fit.
+TEST_F(NullDriverImages, TheLargestPictureGetsTexturesOnADriverThatPadsIt)
+{
+	const irr::u32 width = limitOf(EL_IMAGE_EDGE_PIXELS) >= 4096 ? 4096 : limitOf(EL_IMAGE_EDGE_PIXELS);
+	const irr::u32 height = static_cast<irr::u32>(limitOf(EL_IMAGE_BYTES) / 4 / width);
+	ASSERT_TRUE(isImageSizeAllowed(width, height));
+	ASSERT_FALSE(isImageSizeAllowed(4096, 4096)) << "the case needs a picture that pads past the bound";
+	IImage* source = picture(width, height);
+	CMemoryImage image(device, "largest.png", source, bounds);
+	source->drop();
+	ASSERT_TRUE(image.createTextures());
+	EXPECT_EQ(image.getSize(), dimension2du(width, height));
+	EXPECT_TRUE(isImageSizeAllowed(image.getPieceSize().Width, image.getPieceSize().Height));
+	EXPECT_GT(image.getTextures().size(), 1u);
+}
+
 TEST_F(NullDriverImages, StaticImageReadsItsFile)
 {
 	test::CTempFolder folder;
