@@ -13,7 +13,8 @@
 // The generators of the worst shapes are here beside the figures: a
 // description of one long word (Latin, CJK, right-to-left with combining
 // marks) or of many words, a string-table entry the description translates
-// to, script texts in rectangles one pixel wide, and the GUI font with its
+// to, script texts in rectangles one pixel wide or over the whole window at
+// the GUI font's largest size, and the GUI font with its
 // header's units per em divided by 128 (every glyph 128 times its size) or
 // by 4 at the largest size, with a script asking for 4,096 glyphs.
 
@@ -189,6 +190,15 @@ void layRunFolder(const fs::path& folder, const std::string& font, int pixelSize
 			"\n[Language]\nlanguage = English\n[Window]\ndriver = opengl\nheight = 600\nwidth = 800\n");
 	writeFile(
 		folder / "translations/English.irrst", "<irr_stringtable><language value=\"English\"/></irr_stringtable>");
+}
+
+// A script that puts `texts` static texts of `characters` 'W's each on
+// screen, each over the whole window.
+std::string wideTextsScript(int texts, int characters)
+{
+	return "void Created(SceneObject@+ self)\n{\n  string s;\n  for (int i = 0; i < " + std::to_string(characters) +
+		"; ++i) s += \"W\";\n  for (int i = 0; i < " + std::to_string(texts) +
+		"; ++i) GUI.create_statictext(s, recti(0, 0, 800, 600));\n}\n";
 }
 
 // A script that puts `texts` static texts of `characters` characters each on
@@ -370,6 +380,13 @@ std::vector<SCase> cases()
 				layRunFolder(folder, font);
 				writeFile(folder / "package/Worst/package.xml", packageXml("texts", "client.as"));
 				writeFile(folder / "package/Worst/client.as", narrowTextsScript(1024, 64));
+			},
+			true},
+		{"font at 256 px: 1,024 window-wide texts of 64",
+			[font](const fs::path& folder) {
+				layRunFolder(folder, font, 256);
+				writeFile(folder / "package/Worst/package.xml", packageXml("texts", "client.as"));
+				writeFile(folder / "package/Worst/client.as", wideTextsScript(1024, 64));
 			},
 			true},
 		{"font x128: 4,096 distinct glyphs",
