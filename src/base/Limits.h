@@ -450,8 +450,9 @@ constexpr LimitLedger makeLimitLedger()
 		"a frame's work that cannot be split, and one unit may cross the frame's budget by no more than a "
 		"script run: decoding a PNG of 4096 x 4096 took 630-730 ms of processor time and uploading it to the "
 		"software driver 670-760 ms (Release, EL_PICTURE_STEP_MS_A_MEGAPIXEL); at half of it a step took up "
-		"to 547 ms, past a script run, and at three eighths it is about 440 ms at the dearest measured. Held, "
-		"a picture costs 2.4 times its bytes (EL_PICTURE_RESIDENT_PERCENT)."};
+		"to 547 ms, past a script run, and at three eighths it is about 440 ms at the dearest measured (on a "
+		"quiet machine 4096 x 1536 decoded in 195 ms and uploaded to OpenGL in 98 ms, bench_picture_frame). "
+		"Held, a picture costs 2.4 times its bytes (EL_PICTURE_RESIDENT_PERCENT)."};
 	r[EL_PICTURE_FILE_BYTES] = {"Picture file", r[EL_IMAGE_BYTES].value + 1 * MiB, ELU_BYTES, ELP_NONE,
 		"the file is not read",
 		"A picture file is read whole; no picture the size guard allows needs more than its pixels and a "
@@ -1024,13 +1025,16 @@ constexpr LimitLedger makeLimitLedger()
 		"1536), the more the more others loaded the machine (loads of 28-38 on 8 cores). The relations below "
 		"keep the largest picture's step a unit no dearer than a script run at this figure; one run at a load "
 		"of 36 uploaded 4096 x 1536 in 517 ms (86 a million pixels)."};
-	r[EL_DRAW_FRAME_MS] = {"What drawing the scene's pictures may cost a frame", 150, ELU_MS, ELP_AUTHORS,
-		"the pictures farthest behind wait for a frame with room, and the console says so once",
+	r[EL_DRAW_FRAME_MS] = {"What drawing pictures and texts may cost a frame", 150, ELU_MS, ELP_AUTHORS,
+		"the scene's pictures farthest behind wait for a frame with room, then the GUI images and texts drawn "
+		"after the scene, and the console says so once",
 		"A frame's drawing is priced before it is drawn, at the three rows below, and the quads farthest along "
 		"the view that would pass this are left out. With everything in view at once, 49,151 pictures piled "
 		"inside the window made frames of 1.5-2.2 s. This is the drawing's share of what every frame draws "
 		"and steps beside its work (EL_LONGEST_FRAME_MS); a game of a few screens of pictures is drawn whole "
-		"many times over."};
+		"many times over. GUI images and texts, drawn after the scene, take what it left: 1,024 texts over the "
+		"whole window at the GUI font's largest size made frames of 589 ms on the software driver, 127 ms "
+		"priced (bench_text_bounds)."};
 	r[EL_DRAW_CALL_NANOSECONDS] = {"What a draw call of the scene's pictures costs", 9000, ELU_WORK, ELP_NONE, "",
 		"Nanoseconds, beside the quad's own. Quads next to each other in depth order share a call while they "
 		"share a texture. 8,192 pictures of 4 x 4, each its own texture, piled in an 800 x 600 window: "

@@ -216,7 +216,15 @@ void CGameEngine::initFont()
 	// Without it the skin keeps Irrlicht's built-in font: a null font would
 	// leave every GUI text undrawn.
 	if (Font)
+	{
 		Device->getGUIEnvironment()->getSkin()->setFont(Font, irr::gui::EGDF_DEFAULT);
+		// Texts are drawn after the scene, from what is left of the frame's drawing time.
+		irr::scene::ISceneManager* scene = Device->getSceneManager();
+		Font->setDrawAllowance([scene](irr::u32 glyphs, irr::u64 pixels) {
+			CImageBatch* batch = CImageBatch::find(scene);
+			return !batch || batch->takeScreenGlyphs(glyphs, pixels);
+		});
+	}
 }
 
 void CGameEngine::initStringTables()

@@ -168,16 +168,26 @@ void CImageBatch::flush()
 
 bool CImageBatch::takeScreenImage(irr::u64 pixels)
 {
-	const irr::u64 cost = CallCost + QuadCost + pixels * PixelCost;
+	return takeScreenQuads(1, pixels, "gui: drawing", "a GUI image was not drawn");
+}
+
+bool CImageBatch::takeScreenGlyphs(irr::u64 glyphs, irr::u64 pixels)
+{
+	return takeScreenQuads(glyphs, pixels, "gui: text drawing", "glyphs of a text were not drawn");
+}
+
+bool CImageBatch::takeScreenQuads(irr::u64 quads, irr::u64 pixels, const char* kind, const char* what)
+{
+	const irr::u64 cost = CallCost + quads * QuadCost + pixels * PixelCost;
 	if (fitsWithin(Spent, cost, FrameCost))
 	{
 		Spent += cost;
-		++Drawn;
+		Drawn += static_cast<irr::u32>(quads);
 		return true;
 	}
-	++LeftOut;
-	reportRefusalOnce("core", "gui: drawing",
-		"a GUI image was not drawn: drawing it would pass the " + std::to_string(FrameCost / 1000000000ull) +
+	LeftOut += static_cast<irr::u32>(quads);
+	reportRefusalOnce("core", kind,
+		std::string(what) + ": drawing them would pass the " + std::to_string(FrameCost / 1000000000ull) +
 			" ms a frame may spend drawing");
 	return false;
 }

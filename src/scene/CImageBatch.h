@@ -80,6 +80,8 @@ public:
 	//! frame may spend drawing; false, taking nothing and saying so once a
 	//! session, when the frame has no room for it.
 	bool takeScreenImage(irr::u64 pixels);
+	//! The same for `glyphs` of a text drawn in one call, covering `pixels`.
+	bool takeScreenGlyphs(irr::u64 glyphs, irr::u64 pixels);
 
 	//! Quads and screen images drawn, and those left out for the frame's
 	//! drawing time, in the frame drawn last (or the one being drawn).
@@ -106,6 +108,9 @@ private:
 	// The first held quad, in depth order, that the frame's drawing time
 	// has room for along with all nearer ones.
 	std::size_t firstAffordable();
+	// Takes a call of `quads` quads covering `pixels` drawn flat on the
+	// screen, or reports `what` as `kind` once and answers false.
+	bool takeScreenQuads(irr::u64 quads, irr::u64 pixels, const char* kind, const char* what);
 	void drawMerged();
 	static void draw(irr::video::IVideoDriver* driver, const irr::video::SMaterial& material,
 		const irr::video::S3DVertex* vertices, irr::u32 vertexCount, const irr::u16* indices);

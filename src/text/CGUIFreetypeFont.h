@@ -4,6 +4,7 @@
 // batch of neighbouring characters at a time, packed into page textures and
 // drawn with one image batch per page.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,12 @@ public:
 	s32 getKerningWidth(const wchar_t* thisLetter = 0, const wchar_t* previousLetter = 0) const override;
 	s32 getKerningHeight() const override { return KerningHeight; }
 	void setInvisibleCharacters(const wchar_t* characters) override;
+
+	//! Asked before a page's glyphs of a text are drawn, with their count
+	//! and the screen pixels they cover; false leaves them undrawn. Without
+	//! one every glyph is drawn.
+	typedef std::function<bool(u32 glyphs, u64 pixels)> FDrawAllowance;
+	void setDrawAllowance(FDrawAllowance allowance) { DrawAllowance = std::move(allowance); }
 
 	//! How many characters one missing glyph renders, centred on it.
 	void setBatchLoadSize(u32 batchSize) { BatchSize = batchSize; }
@@ -224,6 +231,7 @@ private:
 	s32 KerningHeight = 0;
 	core::ustring16 InvisibleChars;
 	std::u32string InvisibleCodePoints;
+	FDrawAllowance DrawAllowance;
 };
 
 } // namespace gui

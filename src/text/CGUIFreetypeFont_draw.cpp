@@ -11,6 +11,25 @@
 namespace irr {
 namespace gui {
 
+namespace {
+
+// The pixels a page's glyphs of one text cover within the part of the
+// screen they may be drawn to.
+u64 coveredPixels(const CGUIFreetypeGlyphPage& page, const core::rect<s32>& within)
+{
+	u64 pixels = 0;
+	for (u32 i = 0; i < page.RenderPositions.size(); ++i)
+	{
+		core::rect<s32> covered(page.RenderPositions[i], page.RenderSourceRects[i].getSize());
+		covered.clipAgainst(within);
+		if (covered.isValid())
+			pixels += static_cast<u64>(covered.getArea());
+	}
+	return pixels;
+}
+
+} // namespace
+
 void CGUIFreetypeFont::draw(const core::stringw& text, const core::rect<s32>& position, video::SColor color,
 	bool hcenter, bool vcenter, const core::rect<s32>* clip)
 {
@@ -72,12 +91,17 @@ void CGUIFreetypeFont::draw(const core::stringw& text, const core::rect<s32>& po
 	}
 
 	uploadDirtyPages();
+	core::rect<s32> drawable(core::position2di(0, 0), core::dimension2di(Driver->getScreenSize()));
+	if (clip)
+		drawable.clipAgainst(*clip);
 	if (!Transparency)
 		color.setAlpha(255);
 	for (u32 i = 0; i < Pages.size(); ++i)
 	{
 		CGUIFreetypeGlyphPage* page = Pages[i];
 		if (page->RenderPositions.empty() || !page->getTexture())
+			continue;
+		if (DrawAllowance && !DrawAllowance(page->RenderPositions.size(), coveredPixels(*page, drawable)))
 			continue;
 		Driver->draw2DImageBatch(page->getTexture(), page->RenderPositions, page->RenderSourceRects, clip, color, true);
 	}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include "base/Refusal.h"
 #include "engine/CGameEngine.h"
+#include "scene/CImageBatch.h"
 #include "support/engine_fixture.h"
 #include "text/CGUIFreetypeFont.h"
 #include "text/CStringTable.h"
@@ -64,6 +66,50 @@ TEST(EngineText, SkinDrawsWithTheConfiguredFontOrKeepsTheBuiltInOne)
 		ASSERT_NE(engineFont, nullptr);
 		EXPECT_EQ(engineFont->getPixelSize(), c.pixelSize);
 		EXPECT_EQ(gui->getSkin()->getFont(), engineFont);
+	}
+}
+
+// Texts are drawn after the scene from what is left of the frame's drawing
+// time: glyphs the frame has no room for are not drawn, with one line.
+TEST(EngineText, GlyphsPastTheFramesDrawingTimeAreNotDrawn)
+{
+	const std::string font = fontBytes();
+	ASSERT_FALSE(font.empty());
+	const irr::u64 FRAME_PICOSECONDS = 1000000000;
+	struct Case
+	{
+		const char* name;
+		irr::u64 pixelPicoseconds;
+		bool drawn;
+	} cases[] = {
+		{"room for every glyph", 1, true},
+		{"no room for a pixel", FRAME_PICOSECONDS + 1, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		orv::forgetRefusals();
+		CEngineSandbox sandbox({{"fonts/code2001.ttf", font}}, orv::test::SSandboxLinks(),
+			orv::SClientLimits()
+				.set(orv::EL_DRAW_FRAME_MS, 1)
+				.set(orv::EL_DRAW_CALL_NANOSECONDS, 0)
+				.set(orv::EL_DRAW_QUAD_NANOSECONDS, 0)
+				.set(orv::EL_DRAW_PIXEL_PICOSECONDS, c.pixelPicoseconds));
+		ASSERT_TRUE(sandbox.started());
+		irr::IrrlichtDevice* device = sandbox.engine()->getDevice();
+		irr::gui::CGUIFreetypeFont* engineFont = sandbox.engine()->getFont();
+		ASSERT_NE(engineFont, nullptr);
+		const orv::CImageBatch* batch = orv::CImageBatch::find(device->getSceneManager());
+		ASSERT_NE(batch, nullptr);
+
+		irr::video::IVideoDriver* driver = device->getVideoDriver();
+		driver->beginScene(true, true, irr::video::SColor(255, 0, 0, 0));
+		device->getSceneManager()->drawAll();
+		engineFont->draw(L"Hello", irr::core::recti(10, 10, 200, 40), irr::video::SColor(255, 255, 255, 255));
+		driver->endScene();
+		EXPECT_EQ(batch->getDrawnLastFrame(), c.drawn ? 5u : 0u);
+		EXPECT_EQ(batch->getLeftOutLastFrame(), c.drawn ? 0u : 5u);
+		EXPECT_EQ(orv::countRefusals("gui: text drawing"), c.drawn ? 0u : 1u);
 	}
 }
 
