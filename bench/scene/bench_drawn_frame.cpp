@@ -24,6 +24,7 @@
 #include "scene/CImageBatch.h"
 #include "scene/CObjectNodeParent.h"
 #include "scene/SceneBounds.h"
+#include "support/EachDriver.h"
 #include "support/PictureImage.h"
 #include "support/ProcessStatus.h"
 
@@ -163,35 +164,8 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 int main()
 {
 	std::setvbuf(stdout, nullptr, _IOLBF, 0);
-	struct SDriver
-	{
-		irr::video::E_DRIVER_TYPE type;
-		const char* name;
-	};
-	const SDriver drivers[] = {
-		{irr::video::EDT_OPENGL, "OpenGL"}, {irr::video::EDT_BURNINGSVIDEO, "software renderer"}};
-	int result = 0;
-	// The last window of a display closes only once the next is open: an X
-	// server left without clients resets and refuses the next for a moment.
-	irr::IrrlichtDevice* previous = nullptr;
-	for (const SDriver& driver : drivers)
-	{
-		irr::IrrlichtDevice* device = irr::createDevice(
-			driver.type, dimension2du(SCREEN_WIDTH, SCREEN_HEIGHT), 32, false, false, false, nullptr);
-		if (previous)
-			previous->drop();
-		previous = device;
-		if (!device)
-		{
-			std::printf("bench_drawn_frame: no %s window (it needs an X display; try xvfb-run -a)\n", driver.name);
-			result = 1;
-			continue;
-		}
-		device->getLogger()->setLogLevel(irr::ELL_ERROR);
-		result |= measure(device, driver.name);
-	}
-	if (previous)
-		previous->drop();
+	const int result = orv::bench::onEachDriver(
+		"bench_drawn_frame", dimension2du(SCREEN_WIDTH, SCREEN_HEIGHT), measure);
 	std::printf("longest frame within the bound: %.1f ms (%s)\n", worstBoundedMs, worstBoundedShape.c_str());
 	std::printf("peak resident memory: %ld MiB\n", orv::bench::statusKiB("VmHWM:") / 1024);
 	return result;
