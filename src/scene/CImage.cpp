@@ -69,17 +69,20 @@ bool makeTextures(irr::video::IVideoDriver* driver, IImage* picture, const SText
 CImage::CImage(irr::IrrlichtDevice* device, const irr::core::ustring16& name, SSceneBounds& bounds)
 	: Device(device)
 	, Name(name)
-	, Pictures(bounds.Pictures)
-	, TextureCount(bounds.Textures)
-	, TextureHeldBytes(bounds.TextureHeldBytes)
+	, Bounds(bounds)
 {
 }
 
 CImage::~CImage()
 {
-	TextureCount.give(Textures.size());
+	Bounds.Textures.give(Textures.size());
 	removeTextures(Textures);
-	Pictures.give(TextureBytes);
+	Bounds.Pictures.give(TextureBytes);
+}
+
+const CBound& CImage::getPictures() const
+{
+	return Bounds.Pictures;
 }
 
 ITexture* CImage::getTexture(irr::u32 index) const
@@ -103,8 +106,9 @@ void CImage::removeTextures(irr::core::array<ITexture*>& textures)
 
 void CImage::reportPicturesFull() const
 {
-	Pictures.refuse("Pictures hold all the memory they may (" + std::to_string(Pictures.getLimit() >> 20) +
-		" MiB); \"" + Name.toUTF8_std() + "\" and further pictures get no textures.");
+	Bounds.Pictures.refuse("Pictures hold all the memory they may (" +
+		std::to_string(Bounds.Pictures.getLimit() >> 20) + " MiB); \"" + Name.toUTF8_std() +
+		"\" and further pictures get no textures.");
 }
 
 bool CImage::createTextures()
@@ -132,19 +136,18 @@ bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
 	STextureLimits limits = usableLimits(driver, wanted);
 
 	const irr::core::dimension2du pictureSize = picture->getDimension();
+	const bool usable = hasPixelData(picture) && isImageSizeAllowed(pictureSize.Width, pictureSize.Height);
 	STextureLayout layout = computeTextureLayout(pictureSize, limits);
 	// A driver that pads to powers of two makes the largest picture's one
 	// texture (4096 x 1536) larger than a picture may be: pieces of half
 	// the edge each fit.
-	while (hasPixelData(picture) && isImageSizeAllowed(pictureSize.Width, pictureSize.Height) &&
-		!isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height) &&
+	while (usable && !isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height) &&
 		std::max(layout.PieceSize.Width, layout.PieceSize.Height) > 1)
 	{
 		limits.MaxEdge = std::max(layout.PieceSize.Width, layout.PieceSize.Height) / 2;
 		layout = computeTextureLayout(pictureSize, limits);
 	}
-	if (!hasPixelData(picture) || !isImageSizeAllowed(pictureSize.Width, pictureSize.Height) ||
-		!isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height))
+	if (!usable || !isImageSizeAllowed(layout.PieceSize.Width, layout.PieceSize.Height))
 	{
 		warn("Image too large; it gets no textures:");
 		return false;
@@ -155,16 +158,17 @@ bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
 	const irr::u64 pieces = irr::u64(layout.Rows) * layout.Columns;
 	const std::size_t bytes = static_cast<std::size_t>(
 		residentPictureBytes(pieces * layout.PieceSize.Width * layout.PieceSize.Height * 4) +
-		pieces * TextureHeldBytes);
-	if (!TextureCount.take(pieces))
+		pieces * Bounds.TextureHeldBytes);
+	if (!Bounds.Textures.take(pieces))
 	{
-		TextureCount.refuse("Pictures hold all the textures they may (" + std::to_string(TextureCount.getLimit()) +
-			"); \"" + Name.toUTF8_std() + "\" and further pictures get no textures.");
+		Bounds.Textures.refuse("Pictures hold all the textures they may (" +
+			std::to_string(Bounds.Textures.getLimit()) + "); \"" + Name.toUTF8_std() +
+			"\" and further pictures get no textures.");
 		return false;
 	}
-	if (!Pictures.take(bytes))
+	if (!Bounds.Pictures.take(bytes))
 	{
-		TextureCount.give(pieces);
+		Bounds.Textures.give(pieces);
 		reportPicturesFull();
 		return false;
 	}
@@ -175,15 +179,15 @@ bool CImage::createTextures(IImage* picture, const STextureLimits& wanted)
 	{
 		warn("The video driver refused the textures of image");
 		removeTextures(made);
-		Pictures.give(bytes);
-		TextureCount.give(pieces);
+		Bounds.Pictures.give(bytes);
+		Bounds.Textures.give(pieces);
 		return false;
 	}
 
 	// The old textures go only now that their replacements exist.
-	TextureCount.give(Textures.size());
+	Bounds.Textures.give(Textures.size());
 	removeTextures(Textures);
-	Pictures.give(TextureBytes);
+	Bounds.Pictures.give(TextureBytes);
 	TextureBytes = bytes;
 	Textures = made;
 	Size = pictureSize;

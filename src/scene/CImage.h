@@ -82,7 +82,7 @@ protected:
 	void warn(const char* what) const;
 	//! The bound of all pictures: what compose decodes must fit it before it
 	//! is decoded.
-	const CBound& getPictures() const { return Pictures; }
+	const CBound& getPictures() const;
 	//! The bound's line, once a game, naming this image.
 	void reportPicturesFull() const;
 
@@ -91,10 +91,7 @@ private:
 
 	irr::IrrlichtDevice* Device;
 	irr::core::ustring16 Name;
-	CBound& Pictures;
-	CBound& TextureCount;
-	// What a texture holds beside its pixels, taken with them.
-	irr::u64 TextureHeldBytes;
+	SSceneBounds& Bounds;
 	irr::core::array<irr::video::ITexture*> Textures;
 	irr::core::dimension2du Size;
 	irr::core::dimension2du PieceSize;

@@ -91,21 +91,23 @@ CImageBatch::SPlacedQuad::SPlacedQuad(const irr::core::matrix4& transform, const
 	}
 }
 
-bool CImageBatch::isInView(const SPlacedQuad& quad) const
+irr::core::aabbox3df CImageBatch::SPlacedQuad::box() const
 {
-	irr::core::aabbox3df box(quad.vertices[0].Pos);
+	irr::core::aabbox3df box(vertices[0].Pos);
 	for (int i = 1; i < 4; ++i)
-		box.addInternalPoint(quad.vertices[i].Pos);
+		box.addInternalPoint(vertices[i].Pos);
+	return box;
+}
+
+bool CImageBatch::isInView(const irr::core::aabbox3df& box) const
+{
 	return box.MaxEdge.X >= View.MinEdge.X - VIEW_MARGIN && box.MinEdge.X <= View.MaxEdge.X + VIEW_MARGIN &&
 		box.MaxEdge.Y >= View.MinEdge.Y - VIEW_MARGIN && box.MinEdge.Y <= View.MaxEdge.Y + VIEW_MARGIN &&
 		box.MaxEdge.Z >= View.MinEdge.Z - VIEW_MARGIN && box.MinEdge.Z <= View.MaxEdge.Z + VIEW_MARGIN;
 }
 
-irr::u32 CImageBatch::pixelsOnScreen(const SPlacedQuad& quad) const
+irr::u32 CImageBatch::pixelsOnScreen(irr::core::aabbox3df box) const
 {
-	irr::core::aabbox3df box(quad.vertices[0].Pos);
-	for (int i = 1; i < 4; ++i)
-		box.addInternalPoint(quad.vertices[i].Pos);
 	if (HasView)
 	{
 		box.MinEdge.X = std::max(box.MinEdge.X, View.MinEdge.X);
@@ -123,7 +125,8 @@ void CImageBatch::add(
 	const irr::video::SMaterial& material, const irr::core::matrix4& transform, const irr::video::S3DVertex* quad)
 {
 	const SPlacedQuad placed(transform, quad);
-	if (HasView && !isInView(placed))
+	const irr::core::aabbox3df box = placed.box();
+	if (HasView && !isInView(box))
 		return;
 	if (Materials.empty() || Materials.back() != material)
 		Materials.push_back(material);
@@ -132,7 +135,7 @@ void CImageBatch::add(
 		centre += vertex.Pos;
 	centre *= 0.25f;
 	Held.push_back({(centre - ViewOrigin).dotProduct(ViewDirection), static_cast<irr::u32>(Materials.size() - 1),
-		static_cast<irr::u32>(Quads.size()), pixelsOnScreen(placed)});
+		static_cast<irr::u32>(Quads.size()), pixelsOnScreen(box)});
 	Quads.push_back(placed);
 }
 

@@ -48,6 +48,7 @@ class CImageBatch : public irr::scene::ILightManager
 	struct SPlacedQuad
 	{
 		SPlacedQuad(const irr::core::matrix4& transform, const irr::video::S3DVertex* quad);
+		irr::core::aabbox3df box() const;
 		irr::video::S3DVertex vertices[4];
 	};
 
@@ -103,8 +104,9 @@ public:
 private:
 	CImageBatch(irr::scene::ISceneManager* manager, const SClientLimits& limits);
 	void takeCosts(const SClientLimits& limits);
-	bool isInView(const SPlacedQuad& quad) const;
-	irr::u32 pixelsOnScreen(const SPlacedQuad& quad) const;
+	bool isInView(const irr::core::aabbox3df& box) const;
+	// The screen's pixels the box covers within the view.
+	irr::u32 pixelsOnScreen(irr::core::aabbox3df box) const;
 	// The first held quad, in depth order, that the frame's drawing time
 	// has room for along with all nearer ones.
 	std::size_t firstAffordable();
