@@ -193,12 +193,13 @@ void layRunFolder(const fs::path& folder, const std::string& font, int pixelSize
 }
 
 // A script that puts `texts` static texts of `characters` 'W's each on
-// screen, each over the whole window.
-std::string wideTextsScript(int texts, int characters)
+// screen, each over the whole window, with their backgrounds drawn or not.
+std::string wideTextsScript(int texts, int characters, bool backgrounds = false)
 {
-	return "void Created(SceneObject@+ self)\n{\n  string s;\n  for (int i = 0; i < " + std::to_string(characters) +
-		"; ++i) s += \"W\";\n  for (int i = 0; i < " + std::to_string(texts) +
-		"; ++i) GUI.create_statictext(s, recti(0, 0, 800, 600));\n}\n";
+	return "array<GUIStaticText@> shown;\nvoid Created(SceneObject@+ self)\n{\n  string s;\n  for (int i = 0; i < " +
+		std::to_string(characters) + "; ++i) s += \"W\";\n  for (int i = 0; i < " + std::to_string(texts) +
+		"; ++i) { shown.insertLast(GUI.create_statictext(s, recti(0, 0, 800, 600))); shown[i].Background = " +
+		(backgrounds ? "true" : "false") + "; }\n}\n";
 }
 
 // A script that puts `texts` static texts of `characters` characters each on
@@ -387,6 +388,13 @@ std::vector<SCase> cases()
 				layRunFolder(folder, font, 256);
 				writeFile(folder / "package/Worst/package.xml", packageXml("texts", "client.as"));
 				writeFile(folder / "package/Worst/client.as", wideTextsScript(1024, 64));
+			},
+			true},
+		{"1,024 window-wide texts of 1 with backgrounds",
+			[font](const fs::path& folder) {
+				layRunFolder(folder, font);
+				writeFile(folder / "package/Worst/package.xml", packageXml("texts", "client.as"));
+				writeFile(folder / "package/Worst/client.as", wideTextsScript(1024, 1, true));
 			},
 			true},
 		{"font x128: 4,096 distinct glyphs",
