@@ -31,16 +31,16 @@
 namespace {
 
 using irr::core::dimension2du;
-
-// The longest frame drawn within the ledger's bound, of all shapes and drivers.
-double worstBoundedMs = 0;
-std::string worstBoundedShape;
 using irr::core::vector3df;
 
 const irr::u32 SCREEN_WIDTH = 800;
 const irr::u32 SCREEN_HEIGHT = 600;
 const int WARM_UP_FRAMES = 1;
 const int MEASURED_FRAMES = 3;
+
+// The longest frame drawn within the ledger's bound, of all shapes and drivers.
+double worstBoundedMs = 0;
+std::string worstBoundedShape;
 
 using orv::bench::CPictureImage;
 
