@@ -338,6 +338,7 @@ private:
 	void initWorld();
 	bool createFileSystemDevice();
 	// Start-up step 12: the GUI skin's font from the [Font] settings.
+	void initSkin();
 	void initFont();
 	// Start-up step 16: the audio manager and its listener, kept only with a device.
 	void initSound();

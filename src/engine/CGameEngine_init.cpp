@@ -23,6 +23,7 @@
 #include "scene/CImageBatch.h"
 #include "scene/CObjectNodeParent.h"
 #include "text/CGUIFreetypeFont.h"
+#include "text/CPricedSkin.h"
 #include "world/CObjectManager.h"
 #include "world/CPhysicsManager.h"
 #include "world/ContactCallbacks.h"
@@ -104,7 +105,8 @@ bool CGameEngine::init()
 	// under a parent that lets go of each of them at once.
 	ObjectNodes = new CObjectNodeParent(Device->getSceneManager()->getRootSceneNode(), Device->getSceneManager());
 
-	// 12. The GUI's font.
+	// 12. The GUI's skin and font.
+	initSkin();
 	initFont();
 
 	// 13-15. Parser, socket and ciphers.
@@ -204,6 +206,21 @@ void CGameEngine::initSound()
 		AudioManager = nullptr;
 	}
 	Listener = AudioManager ? AudioManager->getListener() : nullptr;
+}
+
+void CGameEngine::initSkin()
+{
+	// The GUI's fills are drawn after the scene, from what is left of the
+	// frame's drawing time, as its texts and images are.
+	irr::gui::IGUIEnvironment* gui = Device->getGUIEnvironment();
+	irr::scene::ISceneManager* scene = Device->getSceneManager();
+	gui::CPricedSkin* skin = new gui::CPricedSkin(
+		gui->getSkin(), Device->getVideoDriver(), [scene](irr::u32 rectangles, irr::u64 pixels) {
+			CImageBatch* batch = CImageBatch::find(scene);
+			return !batch || batch->takeScreenFill(rectangles, pixels);
+		});
+	gui->setSkin(skin);
+	skin->drop();
 }
 
 void CGameEngine::initFont()

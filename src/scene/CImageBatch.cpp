@@ -171,17 +171,24 @@ void CImageBatch::flush()
 
 bool CImageBatch::takeScreenImage(irr::u64 pixels)
 {
-	return takeScreenQuads(1, pixels, "gui: drawing", "a GUI image was not drawn");
+	return takeScreenQuads(1, 1, pixels, "gui: drawing", "a GUI image was not drawn");
 }
 
 bool CImageBatch::takeScreenGlyphs(irr::u64 glyphs, irr::u64 pixels)
 {
-	return takeScreenQuads(glyphs, pixels, "gui: text drawing", "glyphs of a text were not drawn");
+	return takeScreenQuads(1, glyphs, pixels, "gui: text drawing", "glyphs of a text were not drawn");
 }
 
-bool CImageBatch::takeScreenQuads(irr::u64 quads, irr::u64 pixels, const char* kind, const char* what)
+bool CImageBatch::takeScreenFill(irr::u64 rectangles, irr::u64 pixels)
 {
-	const irr::u64 cost = CallCost + quads * QuadCost + pixels * PixelCost;
+	// The skin draws each rectangle of a pane in a call of its own.
+	return takeScreenQuads(
+		rectangles, rectangles, pixels, "gui: fills", "a GUI background, border or pane was not drawn");
+}
+
+bool CImageBatch::takeScreenQuads(irr::u64 calls, irr::u64 quads, irr::u64 pixels, const char* kind, const char* what)
+{
+	const irr::u64 cost = calls * CallCost + quads * QuadCost + pixels * PixelCost;
 	if (fitsWithin(Spent, cost, FrameCost))
 	{
 		Spent += cost;

@@ -83,6 +83,9 @@ public:
 	bool takeScreenImage(irr::u64 pixels);
 	//! The same for `glyphs` of a text drawn in one call, covering `pixels`.
 	bool takeScreenGlyphs(irr::u64 glyphs, irr::u64 pixels);
+	//! The same for a fill of the GUI's skin: `rectangles` drawn a call
+	//! each, covering `pixels`.
+	bool takeScreenFill(irr::u64 rectangles, irr::u64 pixels);
 
 	//! Quads and screen images drawn, and those left out for the frame's
 	//! drawing time, in the frame drawn last (or the one being drawn).
@@ -112,7 +115,7 @@ private:
 	std::size_t firstAffordable();
 	// Takes a call of `quads` quads covering `pixels` drawn flat on the
 	// screen, or reports `what` as `kind` once and answers false.
-	bool takeScreenQuads(irr::u64 quads, irr::u64 pixels, const char* kind, const char* what);
+	bool takeScreenQuads(irr::u64 calls, irr::u64 quads, irr::u64 pixels, const char* kind, const char* what);
 	void drawMerged();
 	static void draw(irr::video::IVideoDriver* driver, const irr::video::SMaterial& material,
 		const irr::video::S3DVertex* vertices, irr::u32 vertexCount, const irr::u16* indices);

@@ -404,6 +404,44 @@ void main()
 	}
 }
 
+// A text's background is a fill of the GUI's skin, drawn from what is left
+// of the frame's drawing time: the one the frame has no room for is not drawn.
+TEST(SceneOnScreen, TextBackgroundsPastTheDrawingTimeAreNotDrawn)
+{
+	test::keepGraphicsLibrariesLoaded();
+	const char* const script = R"(
+void main()
+{
+	GUIStaticText@ green = GUI.create_statictext("", recti(20, 30, 80, 90));
+	green.BackgroundColor = SColor(255, 0, 255, 0);
+	green.Background = true;
+	GUIStaticText@ blue = GUI.create_statictext("", recti(120, 30, 180, 90));
+	blue.BackgroundColor = SColor(255, 0, 0, 255);
+	blue.Background = true;
+}
+)";
+	// Room for one background's 3,600 pixels, not for two.
+	SClientLimits tight;
+	tight.set(EL_DRAW_FRAME_MS, 1)
+		.set(EL_DRAW_CALL_NANOSECONDS, 0)
+		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
+		.set(EL_DRAW_PIXEL_PICOSECONDS, 200000);
+	const SPixel both[] = {
+		{"the first background", 50, 60, {0, 255, 0}}, {"the second background", 150, 60, {0, 0, 255}}};
+	const SPixel first[] = {
+		{"the first background", 50, 60, {0, 255, 0}}, {"the clear colour for the second", 150, 60, {255, 0, 0}}};
+	for (const char* driver : DRIVERS)
+	{
+		SCOPED_TRACE(driver);
+		expectPixels(
+			drawScript(driver, {}, script, "gui_fill_time_room", showsPixels(std::begin(both), std::end(both))),
+			std::begin(both), std::end(both));
+		expectPixels(drawScript(driver, {}, script, "gui_fill_time_tight",
+						 showsPixels(std::begin(first), std::end(first)), tight),
+			std::begin(first), std::end(first));
+	}
+}
+
 TEST(SceneOnScreen, OverlappingSemiTransparentImagesOfTwoTexturesLookTheSameBatched)
 {
 	test::keepGraphicsLibrariesLoaded();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/Refusal.h"
+#include "script/api/CGUITextBackdrop.h"
 #include "script/api/GUIBounds.h"
 #include "script/bindings/ScriptLimits.h"
 #include "text/ShownText.h"
@@ -58,10 +59,16 @@ CGUIStaticText::CGUIStaticText(const irr::core::ustring16& text, const irr::core
 	}
 }
 
-irr::gui::IGUIStaticText* CGUIStaticText::getTextElement() const
+CGUITextBackdrop* CGUIStaticText::getBackdrop() const
 {
 	// Only this class makes the element, always of this kind.
-	return static_cast<irr::gui::IGUIStaticText*>(getElement());
+	return static_cast<CGUITextBackdrop*>(getElement());
+}
+
+irr::gui::IGUIStaticText* CGUIStaticText::getTextElement() const
+{
+	const CGUITextBackdrop* backdrop = getBackdrop();
+	return backdrop ? backdrop->getTextElement() : nullptr;
 }
 
 CGUIStaticText::~CGUIStaticText()
@@ -82,8 +89,11 @@ void CGUIStaticText::setText(const irr::core::ustring16& text)
 	irr::gui::IGUIStaticText* element = getTextElement();
 	if (!element)
 	{
-		element = environment->addStaticText(L"", TextRect, false, true, nullptr, -1, false);
-		replaceElement(element);
+		CGUITextBackdrop* backdrop = new CGUITextBackdrop(environment, TextRect);
+		replaceElement(backdrop);
+		// The environment's root and the wrapper hold it.
+		backdrop->drop();
+		element = backdrop->getTextElement();
 	}
 	showText(environment, element);
 }
@@ -133,26 +143,26 @@ void CGUIStaticText::setColor(const irr::video::SColor& color)
 
 irr::video::SColor CGUIStaticText::getBackgroundColor() const
 {
-	const irr::gui::IGUIStaticText* element = getTextElement();
-	return element ? element->getBackgroundColor() : OPAQUE_BLACK;
+	const CGUITextBackdrop* backdrop = getBackdrop();
+	return backdrop ? backdrop->getBackgroundColor() : OPAQUE_BLACK;
 }
 
 void CGUIStaticText::setBackgroundColor(const irr::video::SColor& color)
 {
-	if (irr::gui::IGUIStaticText* element = getTextElement())
-		element->setBackgroundColor(color);
+	if (CGUITextBackdrop* backdrop = getBackdrop())
+		backdrop->setBackgroundColor(color);
 }
 
 bool CGUIStaticText::getBackground() const
 {
-	const irr::gui::IGUIStaticText* element = getTextElement();
-	return element && element->isDrawBackgroundEnabled();
+	const CGUITextBackdrop* backdrop = getBackdrop();
+	return backdrop && backdrop->isDrawBackgroundEnabled();
 }
 
 void CGUIStaticText::setBackground(bool draw)
 {
-	if (irr::gui::IGUIStaticText* element = getTextElement())
-		element->setDrawBackground(draw);
+	if (CGUITextBackdrop* backdrop = getBackdrop())
+		backdrop->setDrawBackground(draw);
 }
 
 bool CGUIStaticText::getBorder() const

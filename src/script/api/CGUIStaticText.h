@@ -1,5 +1,6 @@
 #pragma once
-// A script's text on screen, in Irrlicht's static-text element.
+// A script's text on screen, in Irrlicht's static-text element on a backdrop
+// that fills its background.
 
 #include <cstddef>
 
@@ -17,6 +18,8 @@ class IGUIStaticText;
 } // namespace irr::gui
 
 namespace orv::gui {
+
+class CGUITextBackdrop;
 
 class CGUIStaticText : public CGUIElement
 {
@@ -45,6 +48,7 @@ public:
 	virtual void setAlignment(irr::gui::EGUI_ALIGNMENT horizontal, irr::gui::EGUI_ALIGNMENT vertical);
 
 private:
+	CGUITextBackdrop* getBackdrop() const;
 	irr::gui::IGUIStaticText* getTextElement() const;
 	// The element shows what its rectangle shows of Text, within the lines all texts share.
 	void showText(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIStaticText* element);

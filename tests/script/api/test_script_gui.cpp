@@ -116,16 +116,25 @@ bool change()
 }
 )AS");
 	ASSERT_TRUE(call("bool make()"));
-	auto* element = static_cast<irr::gui::IGUIStaticText*>(listed().front()->getElement());
-	ASSERT_NE(element, nullptr);
-	EXPECT_EQ(element->getRelativePosition(), irr::core::recti(10, 20, 110, 45));
+	// The text stands on a backdrop of its rectangle, which moves it.
+	irr::gui::IGUIElement* backdrop = listed().front()->getElement();
+	ASSERT_NE(backdrop, nullptr);
+	ASSERT_EQ(backdrop->getChildren().size(), 1u);
+	auto* element = static_cast<irr::gui::IGUIStaticText*>(*backdrop->getChildren().begin());
+	ASSERT_EQ(element->getType(), irr::gui::EGUIET_STATIC_TEXT);
+	EXPECT_EQ(backdrop->getRelativePosition(), irr::core::recti(10, 20, 110, 45));
+	EXPECT_EQ(element->getAbsolutePosition(), irr::core::recti(10, 20, 110, 45));
 	EXPECT_TRUE(element->isOverrideColorEnabled());
 	EXPECT_TRUE(element->isWordWrapEnabled());
 
 	ASSERT_TRUE(call("bool change()"));
-	EXPECT_EQ(element->getRelativePosition(), irr::core::recti(200, 300, 300, 325));
+	EXPECT_EQ(backdrop->getRelativePosition(), irr::core::recti(200, 300, 300, 325));
+	EXPECT_EQ(element->getAbsolutePosition(), irr::core::recti(200, 300, 300, 325));
 	EXPECT_EQ(std::wstring(element->getText()), L"bye");
-	EXPECT_FALSE(element->isVisible());
+	EXPECT_FALSE(backdrop->isVisible());
+	// The backdrop fills the background; the text never does.
+	EXPECT_FALSE(element->isDrawBackgroundEnabled());
+	EXPECT_TRUE(element->isDrawBorderEnabled());
 }
 
 TEST_F(ScriptGUI, RemovingLeavesTheScreenOnlyOnceNoScriptHoldsIt)
