@@ -16,7 +16,9 @@
 // and mean frame and the peak resident memory (VmHWM).
 // With an X display (`xvfb-run -a bench/bench_world_frame`) it draws through
 // OpenGL (Mesa's); without one, on the null driver. `statics` as the only
-// argument runs these levels alone, `grid` or `in-view` one of them.
+// argument runs these levels alone, `grid` or `in-view` one of them, and
+// `largest-in-view` the level in view with the largest picture for every
+// object, drawn by the software renderer, which cuts it in pieces.
 
 #include <algorithm>
 #include <chrono>
@@ -214,18 +216,25 @@ struct SStaticFigures
 	bool drawn = false;
 };
 
-// An uncompressed 32-bit TGA of 32 x 32 pixels, opaque, in two colours.
-std::string pictureFile()
+// The largest picture the client takes; on the software renderer it comes
+// in pieces, a quad each.
+const int LARGEST_WIDTH = 4096;
+const int LARGEST_HEIGHT = 1536;
+
+// An uncompressed 32-bit TGA, opaque, in two colours.
+std::string pictureFile(int width = 32, int height = 32)
 {
-	const int side = 32;
 	std::string file(18, '\0');
 	file[2] = 2;
-	file[12] = side;
-	file[14] = side;
+	file[12] = static_cast<char>(width & 0xFF);
+	file[13] = static_cast<char>(width >> 8);
+	file[14] = static_cast<char>(height & 0xFF);
+	file[15] = static_cast<char>(height >> 8);
 	file[16] = 32;
 	file[17] = 0x28;
-	for (int y = 0; y < side; ++y)
-		for (int x = 0; x < side; ++x)
+	file.reserve(file.size() + std::size_t(width) * std::size_t(height) * 4);
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < width; ++x)
 		{
 			const bool light = ((x / 8) + (y / 8)) % 2 == 0;
 			file += static_cast<char>(light ? 0xC0 : 0x40);
@@ -253,13 +262,17 @@ std::string staticLevel(bool inView)
 	return text + "</sceneobjects>\n</orvlevel>\n";
 }
 
-SStaticFigures playStaticLevel(bool inView)
+SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware)
 {
 	SStaticFigures figures;
 	std::random_device random;
 	const fs::path folder = fs::temp_directory_path() / ("orv-bench-statics-" + std::to_string(random()));
 	fs::create_directories(folder);
-	std::ofstream(folder / "tile.tga", std::ios::binary) << pictureFile();
+	std::ofstream(folder / "tile.tga", std::ios::binary)
+		<< (largestOnSoftware ? pictureFile(LARGEST_WIDTH, LARGEST_HEIGHT) : pictureFile());
+	if (largestOnSoftware)
+		std::ofstream(folder / "settings.ini", std::ios::binary)
+			<< "[Window]\ndriver = software\nwidth = 800\nheight = 600\n";
 	std::ofstream(folder / "level.xml", std::ios::binary) << staticLevel(inView);
 
 	SEngineLaunch launch;
@@ -297,17 +310,20 @@ SStaticFigures playStaticLevel(bool inView)
 	return figures;
 }
 
-void reportStaticLevel(bool inView)
+void reportStaticLevel(bool inView, bool largestOnSoftware = false)
 {
 	int status = 0;
 	std::fflush(stdout);
 	const SStaticFigures figures = bench::inChild(
-		[inView] { return playStaticLevel(inView); }, SStaticFigures(), &status);
+		[inView, largestOnSoftware] { return playStaticLevel(inView, largestOnSoftware); }, SStaticFigures(), &status);
 	if (figures.longestMs < 0.0)
 		std::printf("the level did not play (the engine did not start, or wait status %d)\n", status);
-	std::printf("level of %u static objects with a picture each, %s (%s), nothing moving:\n", figures.objects,
+	std::printf("level of %u static objects with %s each, %s (%s), nothing moving:\n", figures.objects,
+		largestOnSoftware ? "the largest picture" : "a picture",
 		inView ? "all in view" : "a grid far larger than the window",
-		figures.drawn ? "drawn through OpenGL" : "null driver");
+		!figures.drawn          ? "null driver"
+			: largestOnSoftware ? "drawn by the software renderer"
+								: "drawn through OpenGL");
 	std::printf(
 		"longest frame (update and render):        %8.3f ms  (of %d)\n", figures.longestMs, STATIC_MEASURED_FRAMES);
 	std::printf("mean frame:                               %8.3f ms\n", figures.meanMs);
@@ -323,6 +339,11 @@ int main(int argc, char** argv)
 	{
 		reportStaticLevel(false);
 		reportStaticLevel(true);
+		return 0;
+	}
+	if (argc == 2 && std::strcmp(argv[1], "largest-in-view") == 0)
+	{
+		reportStaticLevel(true, true);
 		return 0;
 	}
 	if (argc == 2 && (std::strcmp(argv[1], "grid") == 0 || std::strcmp(argv[1], "in-view") == 0))

@@ -1,9 +1,11 @@
 // Everything in view at once: what one frame costs to draw when a level piles
 // its pictures inside the window, on OpenGL and on the software renderer.
-// Three shapes, each as the engine holds its objects (under the objects'
-// parent, batched): many screens of large pictures (the pixels' cost), tens
-// of thousands of tiny pictures that are each their own texture (the cost of
-// a draw call) and as many tiny ones of one texture (the cost of a quad).
+// Each shape as the engine holds its objects (under the objects' parent,
+// batched): many screens of large pictures, half clear or opaque (the
+// pixels' cost), tens of thousands of tiny pictures that are each their own
+// texture (the cost of a draw call), as many tiny ones of one texture (the
+// cost of a quad), and as many objects as the world holds showing the
+// largest picture, which the software renderer cuts in pieces.
 // Each is drawn with the ledger's drawing bound and with the bound lifted;
 // the figures of the lifted run are what the ledger's cost rows are measured
 // from. Needs an X display: run it as `xvfb-run -a bench/bench_drawn_frame`.
@@ -44,12 +46,13 @@ std::string worstBoundedShape;
 
 using orv::bench::CPictureImage;
 
-irr::video::IImage* halfClearPicture(irr::video::IVideoDriver* driver, irr::u32 side, irr::u32 seed)
+irr::video::IImage* picture(
+	irr::video::IVideoDriver* driver, irr::u32 width, irr::u32 height, irr::u32 alpha, irr::u32 seed)
 {
-	irr::video::IImage* picture = driver->createImage(irr::video::ECF_A8R8G8B8, dimension2du(side, side));
-	for (irr::u32 y = 0; y < side; ++y)
-		for (irr::u32 x = 0; x < side; ++x)
-			picture->setPixel(x, y, irr::video::SColor(128, (x * 7 + seed) & 255, (y * 5 + seed) & 255, seed & 255));
+	irr::video::IImage* picture = driver->createImage(irr::video::ECF_A8R8G8B8, dimension2du(width, height));
+	for (irr::u32 y = 0; y < height; ++y)
+		for (irr::u32 x = 0; x < width; ++x)
+			picture->setPixel(x, y, irr::video::SColor(alpha, (x * 7 + seed) & 255, (y * 5 + seed) & 255, seed & 255));
 	return picture;
 }
 
@@ -57,8 +60,11 @@ struct SShape
 {
 	const char* name;
 	irr::u32 pictures; // count of nodes
-	irr::u32 side;     // pixels of each picture's side
-	bool ownTextures;  // each node its own picture
+	irr::u32 width;    // pixels of each picture
+	irr::u32 height;
+	irr::u32 alpha;   // of every pixel: the software renderer draws opaque ones dearest
+	bool ownTextures; // each node its own picture
+	bool liftedToo;   // also drawn with the bound lifted (not where that takes minutes)
 };
 
 struct SFigures
@@ -102,6 +108,8 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	orv::SClientLimits lifted;
 	lifted.set(orv::EL_DRAW_FRAME_MS, 1000000);
 	orv::SSceneBounds bounds{bounded};
+	// As the engine draws its scene.
+	scene->getParameters()->setAttribute("Allow_ZWrite_On_Transparent", true);
 
 	orv::CCameraManager camera;
 	camera.init(device);
@@ -109,37 +117,51 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 	camera.getCamera()->setTarget(vector3df(SCREEN_WIDTH / 2.0f, SCREEN_HEIGHT / 2.0f, -100));
 
 	const SShape shapes[] = {
-		{"large pictures, one texture", 512, 256, false},
-		{"tiny pictures, each its own texture", 8192, 4, true},
-		{"tiny pictures, one texture", 49151, 4, false},
+		{"large pictures, one texture", 512, 256, 256, 128, false, true},
+		{"large opaque pictures, one texture", 512, 256, 256, 255, false, true},
+		{"tiny pictures, each its own texture", 8192, 4, 4, 128, true, true},
+		{"tiny pictures, one texture", 49151, 4, 4, 128, false, true},
+		// The largest picture comes in pieces on the software renderer, a
+		// quad each: as many objects as the world holds, each showing it,
+		// place and sort more quads than any frame could draw.
+		{"the largest picture, in pieces", 49151, 4096, 1536, 255, false, false},
+		// What a pixel costs drawn from the largest textures.
+		{"the largest picture, a few", 64, 4096, 1536, 255, false, true},
 	};
-	std::printf("bench_drawn_frame: %s %ux%u, pictures half clear, piled inside the window\n", driverName, SCREEN_WIDTH,
-		SCREEN_HEIGHT);
+	std::printf(
+		"bench_drawn_frame: %s %ux%u, pictures piled inside the window\n", driverName, SCREEN_WIDTH, SCREEN_HEIGHT);
 	for (const SShape& shape : shapes)
 	{
 		std::vector<std::unique_ptr<CPictureImage>> images;
 		const irr::u32 imageCount = shape.ownTextures ? shape.pictures : 1;
 		for (irr::u32 i = 0; i < imageCount; ++i)
 		{
-			irr::video::IImage* picture = halfClearPicture(driver, shape.side, i);
+			irr::video::IImage* shown = picture(driver, shape.width, shape.height, shape.alpha, i);
 			images.emplace_back(
-				new CPictureImage(device, ("picture" + std::to_string(i) + ".png").c_str(), picture, bounds));
-			picture->drop();
+				new CPictureImage(device, ("picture" + std::to_string(i) + ".png").c_str(), shown, bounds));
+			shown->drop();
 			images.back()->createTextures();
 		}
 		orv::CObjectNodeParent* parent = new orv::CObjectNodeParent(scene->getRootSceneNode(), scene);
 		for (irr::u32 i = 0; i < shape.pictures; ++i)
 		{
 			orv::C2DImageSceneNode* node = new orv::C2DImageSceneNode(images[i % imageCount].get(), parent, scene);
-			const irr::f32 x = static_cast<irr::f32>((i * 37) % (SCREEN_WIDTH - shape.side) + shape.side / 2);
-			const irr::f32 y = static_cast<irr::f32>((i * 53) % (SCREEN_HEIGHT - shape.side) + shape.side / 2);
+			// A picture larger than the window has its centre anywhere in it.
+			const irr::u32 spreadX = SCREEN_WIDTH > shape.width ? SCREEN_WIDTH - shape.width : SCREEN_WIDTH;
+			const irr::u32 spreadY = SCREEN_HEIGHT > shape.height ? SCREEN_HEIGHT - shape.height : SCREEN_HEIGHT;
+			const irr::f32 x = static_cast<irr::f32>(
+				(i * 37) % spreadX + (SCREEN_WIDTH > shape.width ? shape.width / 2 : 0));
+			const irr::f32 y = static_cast<irr::f32>(
+				(i * 53) % spreadY + (SCREEN_HEIGHT > shape.height ? shape.height / 2 : 0));
 			node->setPosition(vector3df(x, y, -static_cast<irr::f32>(i % 64)));
 			node->drop();
 		}
-		const double pixels = double(shape.pictures) * shape.side * shape.side;
+		const double pixels = double(shape.pictures) * shape.width * shape.height;
 		const orv::SClientLimits* runs[] = {&lifted, &bounded};
 		for (const orv::SClientLimits* limits : runs)
 		{
+			if (limits == &lifted && !shape.liftedToo)
+				continue;
 			orv::CImageBatch::install(scene, *limits);
 			const SFigures figures = drawFrames(device, orv::CImageBatch::find(scene));
 			if (limits == &bounded && figures.longestMs > worstBoundedMs)
@@ -147,11 +169,11 @@ int measure(irr::IrrlichtDevice* device, const char* driverName)
 				worstBoundedMs = figures.longestMs;
 				worstBoundedShape = std::string(shape.name) + ", " + driverName;
 			}
-			std::printf("  %-36s %6u x %3u px  %-7s mean %8.1f ms  longest %8.1f ms  drawn %6u  left out %6u"
+			std::printf("  %-36s %6u x %4ux%-4u  %-7s mean %8.1f ms  longest %8.1f ms  drawn %6u  left out %6u"
 						"  (%.1f ns a quad, %.2f ns a pixel)\n",
-				shape.name, shape.pictures, shape.side, limits == &lifted ? "lifted" : "bounded", figures.meanMs,
-				figures.longestMs, figures.drawn, figures.leftOut, figures.meanMs * 1e6 / shape.pictures,
-				figures.meanMs * 1e6 / pixels);
+				shape.name, shape.pictures, shape.width, shape.height, limits == &lifted ? "lifted" : "bounded",
+				figures.meanMs, figures.longestMs, figures.drawn, figures.leftOut,
+				figures.meanMs * 1e6 / shape.pictures, figures.meanMs * 1e6 / pixels);
 		}
 		parent->remove();
 		parent->drop();

@@ -169,12 +169,15 @@ enum ELimit
 	EL_SHOWN_SPRITES,
 	EL_TILED_MAP_PIXELS_A_FRAME,
 	EL_TILED_MAP_PIXELS_KEPT,
+	EL_TILED_MAP_DECODED_PIXEL_WEIGHT,
+	EL_TILED_MAP_CELL_WEIGHT,
 	EL_PICTURE_PIXELS_A_FRAME,
 	EL_PICTURE_STEP_MS_A_MEGAPIXEL,
 	EL_DRAW_FRAME_MS,
 	EL_DRAW_CALL_NANOSECONDS,
 	EL_DRAW_QUAD_NANOSECONDS,
 	EL_DRAW_PIXEL_PICOSECONDS,
+	EL_DRAW_SOFTWARE_PIXEL_PICOSECONDS,
 	EL_CONTENT_MISSES,
 	EL_CONTENT_NAME_CHARACTERS,
 
@@ -1006,7 +1009,20 @@ constexpr LimitLedger makeLimitLedger()
 		"tiles as they then are",
 		"As many as the largest map holds (a picture's bound, 24 MiB at four bytes a pixel): a map within "
 		"what the frames saved is composed at once, the rest wait in the order they changed, and a full budget "
-		"composes any map."};
+		"composes any map, the frames after it repaying what it weighed beyond the budget."};
+	r[EL_TILED_MAP_DECODED_PIXEL_WEIGHT] = {"Composed pixels a tileset's pixel weighs when a map is composed again", 8,
+		ELU_COUNT, ELP_NONE, "",
+		"A map is composed from its tileset's picture, which is decoded from its file again each time (a map "
+		"used as a tileset is composed again in turn): a map of one pixel changed every frame cost the "
+		"tileset's whole decode, 175-225 ms for noise of 4096 x 1536 (28-36 ns a pixel, against 4.9 ns a "
+		"composed pixel), and eight such maps made every frame 1.45 s (bench_map_recompose). A tileset not "
+		"decoded yet weighs what the composing finds, owed by the frames after."};
+	r[EL_TILED_MAP_CELL_WEIGHT] = {"Composed pixels a tile map's cell weighs when the map is composed again", 10,
+		ELU_COUNT, ELP_NONE, "",
+		"Each cell is a copy of its own: a map of 4096 x 1536 tiles of one pixel took 400-500 ms to compose "
+		"again, some 48 ns a cell beside the tileset's decode (bench_map_recompose cells), against 4.9 ns a "
+		"composed pixel. A map heavier than the budget keeps is composed at once and repaid by the frames "
+		"after it."};
 	r[EL_PICTURE_PIXELS_A_FRAME] = {"Pixels of pictures decoded and uploaded in one frame's turn", 3 * MiB / 2,
 		ELU_PIXELS, ELP_NONE,
 		"further pictures wait for later frames and draw nothing until then; a turn at the head of the frame "
@@ -1026,15 +1042,17 @@ constexpr LimitLedger makeLimitLedger()
 		"keep the largest picture's step a unit no dearer than a script run at this figure; one run at a load "
 		"of 36 uploaded 4096 x 1536 in 517 ms (86 a million pixels)."};
 	r[EL_DRAW_FRAME_MS] = {"What drawing pictures and texts may cost a frame", 150, ELU_MS, ELP_AUTHORS,
-		"the scene's pictures farthest behind wait for a frame with room, then the GUI images and texts drawn "
-		"after the scene, and the console says so once",
-		"A frame's drawing is priced before it is drawn, at the three rows below, and the quads farthest along "
+		"the scene's pictures farthest behind wait for a frame with room, then the GUI images, texts and fills "
+		"drawn after the scene, and the console says so once",
+		"A frame's drawing is priced before it is drawn, at the rows below (a pixel at its driver's price), and "
+		"the quads farthest along "
 		"the view that would pass this are left out. With everything in view at once, 49,151 pictures piled "
 		"inside the window made frames of 1.5-2.2 s. This is the drawing's share of what every frame draws "
 		"and steps beside its work (EL_LONGEST_FRAME_MS); a game of a few screens of pictures is drawn whole "
 		"many times over. GUI images and texts, drawn after the scene, take what it left: 1,024 texts over the "
 		"whole window at the GUI font's largest size made frames of 589 ms on the software driver, 127 ms "
-		"priced (bench_text_bounds)."};
+		"priced (bench_text_bounds); 1,024 window-wide texts with their backgrounds, which the GUI's skin fills, "
+		"325-338 ms on OpenGL and 677 ms on the software driver, 40 ms priced."};
 	r[EL_DRAW_CALL_NANOSECONDS] = {"What a draw call of the scene's pictures costs", 9000, ELU_WORK, ELP_NONE, "",
 		"Nanoseconds, beside the quad's own. Quads next to each other in depth order share a call while they "
 		"share a texture. 8,192 pictures of 4 x 4, each its own texture, piled in an 800 x 600 window: "
@@ -1044,11 +1062,19 @@ constexpr LimitLedger makeLimitLedger()
 		"Nanoseconds: the node asked, its quad placed and sorted, and its vertices drawn. 49,151 pictures of "
 		"4 x 4 of one texture in the window: 95-106 ms a frame on either driver, 1.9-2.15 us a quad "
 		"(bench_drawn_frame)."};
-	r[EL_DRAW_PIXEL_PICOSECONDS] = {"What a pixel a picture covers on the screen costs", 6000, ELU_WORK, ELP_NONE, "",
-		"Picoseconds, a blended pixel of the box a quad covers inside the view. 512 half-clear pictures of "
-		"256 x 256 in an 800 x 600 window (33.5 M pixels): 202 ms a frame on the software driver, 6.0 ns a "
-		"pixel; 31-35 ms on Mesa's OpenGL, 0.93-1.03 ns (bench_drawn_frame). The dearer driver's figure holds "
-		"for both: 25 M pixels a frame, some fifty screens of this window."};
+	r[EL_DRAW_PIXEL_PICOSECONDS] = {"What a pixel a picture covers on the screen costs, drawn through OpenGL", 6000,
+		ELU_WORK, ELP_NONE, "",
+		"Picoseconds, a pixel of the box a quad covers inside the view. On Mesa's OpenGL, 512 pictures of "
+		"256 x 256 piled in an 800 x 600 window (33.5 M pixels) cost 0.93-1.03 ns a pixel half clear and "
+		"1.34 ns opaque (bench_drawn_frame); a machine's own OpenGL is no dearer. Kept at the software "
+		"driver's figure for half-clear pictures: 25 M pixels a frame, some fifty screens of this window."};
+	r[EL_DRAW_SOFTWARE_PIXEL_PICOSECONDS] = {"What a pixel a picture covers on the screen costs, drawn by the "
+											 "software renderer",
+		15000, ELU_WORK, ELP_NONE, "",
+		"Picoseconds. The software renderer draws a pixel of an opaque picture at 14.8 ns, of a half-clear one at "
+		"6.0 ns (the same 512 pictures, bench_drawn_frame). Priced at the half-clear figure, a level of 49,151 "
+		"objects in view, each showing the largest picture, drew 367 ms a frame for the 150 it was priced at "
+		"(bench_world_frame largest-in-view). 10 M pixels a frame, twenty screens of 800 x 600."};
 	r[EL_CONTENT_MISSES] = {"Content names not found or not readable that are remembered, each of animations, "
 							"pictures and sounds",
 		4096, ELU_COUNT, ELP_AUTHORS, "past that a name not met before is not looked for",

@@ -72,7 +72,12 @@ void CImageBatch::takeCosts(const SClientLimits& limits)
 	FrameCost = limits[EL_DRAW_FRAME_MS] * 1000000000ull;
 	CallCost = limits[EL_DRAW_CALL_NANOSECONDS] * 1000;
 	QuadCost = limits[EL_DRAW_QUAD_NANOSECONDS] * 1000;
-	PixelCost = limits[EL_DRAW_PIXEL_PICOSECONDS];
+	// The software renderers draw every pixel on the processor, opaque ones dearest.
+	const irr::video::IVideoDriver* driver = Manager->getVideoDriver();
+	const bool software = driver &&
+		(driver->getDriverType() == irr::video::EDT_BURNINGSVIDEO ||
+			driver->getDriverType() == irr::video::EDT_SOFTWARE);
+	PixelCost = limits[software ? EL_DRAW_SOFTWARE_PIXEL_PICOSECONDS : EL_DRAW_PIXEL_PICOSECONDS];
 }
 
 CImageBatch::~CImageBatch()

@@ -28,6 +28,7 @@ void CTiledImage::setMap(CImage* tileset, irr::u32 tileWidth, irr::u32 tileHeigh
 
 irr::video::IImage* CTiledImage::compose()
 {
+	RemadePixels = 0;
 	if (Composing || !Tileset || Tiles.empty() || !isTileByteCountValid(Tiles.size(), Columns, Rows))
 		return nullptr;
 	irr::core::dimension2du size;
@@ -51,6 +52,9 @@ irr::video::IImage* CTiledImage::compose()
 	Composing = false;
 	if (!tilesetPicture)
 		return nullptr;
+	RemadePixels = irr::u64(tilesetPicture->getDimension().Width) * tilesetPicture->getDimension().Height;
+	if (Tileset->getType() == EIT_TILED)
+		RemadePixels += static_cast<const CTiledImage*>(Tileset)->getRemadePixels();
 	irr::video::IImage* target = createClearedPicture(getDevice()->getVideoDriver(), size);
 	if (!target)
 	{

@@ -35,6 +35,10 @@ public:
 	irr::u32 getRows() const { return Rows; }
 	irr::u32 getTileWidth() const { return TileWidth; }
 	irr::u32 getTileHeight() const { return TileHeight; }
+	//! Pixels of the tileset's pictures that the last composing decoded or
+	//! composed again to make the map (a map used as a tileset is composed
+	//! from its own).
+	irr::u64 getRemadePixels() const { return RemadePixels; }
 
 private:
 	CImage* Tileset = nullptr;
@@ -43,6 +47,7 @@ private:
 	irr::u32 Rows = 0;
 	irr::u32 TileWidth = 0;
 	irr::u32 TileHeight = 0;
+	irr::u64 RemadePixels = 0;
 	// A tileset named after a tile map ("TiledObject_..." as a file name) can
 	// lead back to this map; the second visit composes nothing.
 	bool Composing = false;

@@ -1,5 +1,7 @@
 #include "scene/TiledMapImage.h"
 
+#include <algorithm>
+
 #include "base/ClientLimits.h"
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CTiledImage.h"
@@ -12,6 +14,10 @@ namespace orv {
 
 namespace {
 
+// Maps used as tilesets of maps, each composed again for the next: past
+// this many the weight is the most a budget holds anyway.
+const irr::u32 MOST_WEIGHED_LINKS = 16;
+
 irr::u64 pixelsOf(const CTiledSceneObject& object)
 {
 	irr::core::dimension2du size(0, 0);
@@ -19,6 +25,16 @@ irr::u64 pixelsOf(const CTiledSceneObject& object)
 			object.getTileWidth(), object.getTileHeight(), object.getColumns(), object.getRows(), size))
 		return 0;
 	return irr::u64(size.Width) * size.Height;
+}
+
+irr::u64 cellsOf(const CTiledSceneObject& object)
+{
+	return pixelsOf(object) ? irr::u64(object.getColumns()) * object.getRows() : 0;
+}
+
+irr::u64 saturatingAdd(irr::u64 a, irr::u64 b)
+{
+	return a > ~irr::u64(0) - b ? ~irr::u64(0) : a + b;
 }
 
 } // namespace
@@ -42,8 +58,42 @@ CImage* buildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object)
 
 CTiledMapRebuilds::CTiledMapRebuilds(const SClientLimits& limits)
 	: PixelsAFrame(limits[EL_TILED_MAP_PIXELS_A_FRAME])
+	, DecodedPixelWeight(limits[EL_TILED_MAP_DECODED_PIXEL_WEIGHT])
+	, CellWeight(limits[EL_TILED_MAP_CELL_WEIGHT])
 	, Spent(limits[EL_TILED_MAP_PIXELS_KEPT], "core", "tile maps")
 {
+}
+
+irr::u64 CTiledMapRebuilds::remakeWeight(const CImage* image, irr::u32 links) const
+{
+	// A picture not decoded yet weighs what the composing finds it is.
+	if (!image)
+		return 0;
+	if (links >= MOST_WEIGHED_LINKS)
+		return ~irr::u64(0);
+	const irr::core::dimension2du& size = image->getSize();
+	const irr::u64 own = irr::u64(size.Width) * size.Height * DecodedPixelWeight;
+	const CImage* tileset = image->getType() == EIT_TILED ? static_cast<const CTiledImage*>(image)->getTileset()
+														  : nullptr;
+	return tileset ? saturatingAdd(own, remakeWeight(tileset, links + 1)) : own;
+}
+
+void CTiledMapRebuilds::spend(irr::u64 weight)
+{
+	// A map larger than what is left spends all of it, and owes the rest.
+	if (!Spent.take(weight))
+	{
+		Debt = saturatingAdd(Debt, weight - Spent.room());
+		Spent.take(Spent.room());
+	}
+}
+
+irr::u64 CTiledMapRebuilds::weightOf(ISceneHost& host, const CTiledSceneObject& object) const
+{
+	const irr::u64 own = pixelsOf(object) + cellsOf(object) * CellWeight;
+	if (object.getTileset().empty())
+		return own;
+	return saturatingAdd(own, remakeWeight(host.getCachedImage(object.getTileset()), 0));
 }
 
 void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& object)
@@ -51,7 +101,7 @@ void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& objec
 	// One waiting is composed from its fields as they are when its turn comes.
 	if (WaitingIds.count(object.getId()))
 		return;
-	const irr::u64 pixels = pixelsOf(object);
+	const irr::u64 pixels = weightOf(host, object);
 	if (Waiting.empty() && fits(pixels))
 		return compose(host, object, pixels);
 	Waiting.push_back(object.getId());
@@ -60,7 +110,9 @@ void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& objec
 
 void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
 {
-	Spent.give(PixelsAFrame);
+	const irr::u64 repaid = std::min(Debt, PixelsAFrame);
+	Debt -= repaid;
+	Spent.give(PixelsAFrame - repaid);
 	const CObjectManager* objects = CObjectManager::getExistingInstance();
 	while (!Waiting.empty())
 	{
@@ -69,7 +121,7 @@ void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
 		const CTiledSceneObject* tiled = object && object->getType() == ESOT_TILED
 			? static_cast<const CTiledSceneObject*>(object)
 			: nullptr;
-		const irr::u64 pixels = tiled ? pixelsOf(*tiled) : 0;
+		const irr::u64 pixels = tiled ? weightOf(host, *tiled) : 0;
 		if (tiled && !fits(pixels))
 			return;
 		Waiting.pop_front();
@@ -79,13 +131,19 @@ void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
 	}
 }
 
-void CTiledMapRebuilds::compose(ISceneHost& host, const CTiledSceneObject& object, irr::u64 pixels)
+void CTiledMapRebuilds::compose(ISceneHost& host, const CTiledSceneObject& object, irr::u64 weight)
 {
-	// A map larger than what is left spends all of it.
-	if (!Spent.take(pixels))
-		Spent.take(Spent.room());
+	spend(weight);
 	++Rebuilds;
+	const irr::u64 known = object.getTileset().empty() ? 0 : remakeWeight(host.getCachedImage(object.getTileset()), 0);
 	CImage* map = buildTiledMapImage(host, object);
+	// What the tileset's pictures turned out to weigh, beyond what was known of them.
+	if (map && map->getType() == EIT_TILED)
+	{
+		const irr::u64 remade = static_cast<const CTiledImage*>(map)->getRemadePixels() * DecodedPixelWeight;
+		if (remade > known)
+			spend(remade - known);
+	}
 	// A node already showing the map rebuilt when the new textures were announced.
 	irr::scene::ISceneNode* node = host.findSceneNode(const_cast<CTiledSceneObject*>(&object));
 	if (map && node && node->getType() == C2DImageSceneNode::NODE_TYPE)

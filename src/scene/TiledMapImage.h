@@ -20,11 +20,15 @@ struct SClientLimits;
 //! composed from them keeps what it showed before.
 CImage* buildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object);
 
-//! Composing a map copies every pixel of it, and a script can change a map's
-//! tiles or tileset every frame with a call that costs it nothing. The frames
-//! earn a budget of pixels to compose changed maps again
-//! (EL_TILED_MAP_PIXELS_A_FRAME), kept up to EL_TILED_MAP_PIXELS_KEPT: a map
-//! within it is composed at once, the rest wait in the order they changed.
+//! Composing a map copies every pixel of it and decodes its tileset again,
+//! and a script can change a map's tiles or tileset every frame with a call
+//! that costs it nothing. The frames earn a budget of pixels to compose
+//! changed maps again (EL_TILED_MAP_PIXELS_A_FRAME), kept up to
+//! EL_TILED_MAP_PIXELS_KEPT. A map weighs its own pixels, its cells (a copy
+//! each) and its tileset's pixels (decoded again): a map within the budget
+//! is composed at once, the rest wait in the order they changed, and what a
+//! map weighed beyond the budget the frames after it repay before the
+//! budget earns again.
 class CTiledMapRebuilds
 {
 public:
@@ -42,11 +46,21 @@ public:
 private:
 	// A budget spent on nothing composes any map: none is larger than it keeps.
 	bool fits(irr::u64 pixels) const { return Spent.fits(pixels) || Spent.getHeld() == 0; }
-	void compose(ISceneHost& host, const CTiledSceneObject& object, irr::u64 pixels);
+	//! The map's pixels and cells, and what remaking its tileset's picture
+	//! weighs as far as it is known before the map is composed.
+	irr::u64 weightOf(ISceneHost& host, const CTiledSceneObject& object) const;
+	irr::u64 remakeWeight(const CImage* image, irr::u32 links) const;
+	//! Takes the weight from the budget; what the budget lacks is owed.
+	void spend(irr::u64 weight);
+	void compose(ISceneHost& host, const CTiledSceneObject& object, irr::u64 weight);
 
 	irr::u64 PixelsAFrame;
-	// Pixels composed that the frames have not earned back yet.
+	irr::u64 DecodedPixelWeight;
+	irr::u64 CellWeight;
+	// Pixels composed that the frames have not earned back yet, and what a
+	// map weighed beyond them.
 	CBound Spent;
+	irr::u64 Debt = 0;
 	// Objects by id: one removed while its map waits is not composed.
 	std::deque<irr::u32> Waiting;
 	std::unordered_set<irr::u32> WaitingIds;

@@ -19,7 +19,9 @@ constexpr irr::u32 TAB_PIECES = 5;
 } // namespace
 
 CPricedSkin::CPricedSkin(irr::gui::IGUISkin* skin, irr::video::IVideoDriver* driver, FDrawAllowance allowance)
-	: Skin(skin), Driver(driver), Allowance(std::move(allowance))
+	: Skin(skin)
+	, Driver(driver)
+	, Allowance(std::move(allowance))
 {
 	Skin->grab();
 }
@@ -131,9 +133,9 @@ void CPricedSkin::draw3DSunkenPane(irr::gui::IGUIElement* element, irr::video::S
 	bool fillBackGround, const irr::core::recti& rect, const irr::core::recti* clip)
 {
 	// Unfilled, only its edges are drawn; a pane of no room is drawn at no cost.
-	const irr::u64 pixels = fillBackGround ? shownPixels(rect, clip)
-										   : std::min(shownPixels(rect, clip),
-												 4 * (irr::u64(rect.getWidth()) + irr::u64(rect.getHeight())));
+	const irr::u64 pixels = fillBackGround
+		? shownPixels(rect, clip)
+		: std::min(shownPixels(rect, clip), 4 * (irr::u64(rect.getWidth()) + irr::u64(rect.getHeight())));
 	if (mayDraw(SUNKEN_PANE_PIECES, pixels))
 		Skin->draw3DSunkenPane(element, bgcolor, flat, fillBackGround, rect, clip);
 }
@@ -150,13 +152,15 @@ irr::core::recti CPricedSkin::draw3DWindowBackground(irr::gui::IGUIElement* elem
 	return Skin->draw3DWindowBackground(element, drawTitleBar, titleBarColor, rect, clip, checkClientArea);
 }
 
-void CPricedSkin::draw3DMenuPane(irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip)
+void CPricedSkin::draw3DMenuPane(
+	irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip)
 {
 	if (mayDraw(MENU_PANE_PIECES, shownPixels(rect, clip)))
 		Skin->draw3DMenuPane(element, rect, clip);
 }
 
-void CPricedSkin::draw3DToolBar(irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip)
+void CPricedSkin::draw3DToolBar(
+	irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip)
 {
 	if (mayDraw(TOOL_BAR_PIECES, shownPixels(rect, clip)))
 		Skin->draw3DToolBar(element, rect, clip);
@@ -185,8 +189,8 @@ void CPricedSkin::drawIcon(irr::gui::IGUIElement* element, irr::gui::EGUI_DEFAUL
 		Skin->drawIcon(element, icon, position, starttime, currenttime, loop, clip);
 }
 
-void CPricedSkin::draw2DRectangle(
-	irr::gui::IGUIElement* element, const irr::video::SColor& color, const irr::core::recti& pos, const irr::core::recti* clip)
+void CPricedSkin::draw2DRectangle(irr::gui::IGUIElement* element, const irr::video::SColor& color,
+	const irr::core::recti& pos, const irr::core::recti* clip)
 {
 	if (mayDraw(1, shownPixels(pos, clip)))
 		Skin->draw2DRectangle(element, color, pos, clip);

@@ -51,14 +51,17 @@ public:
 	irr::core::recti draw3DWindowBackground(irr::gui::IGUIElement* element, bool drawTitleBar,
 		irr::video::SColor titleBarColor, const irr::core::recti& rect, const irr::core::recti* clip,
 		irr::core::recti* checkClientArea) override;
-	void draw3DMenuPane(irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip) override;
-	void draw3DToolBar(irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip) override;
+	void draw3DMenuPane(
+		irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip) override;
+	void draw3DToolBar(
+		irr::gui::IGUIElement* element, const irr::core::recti& rect, const irr::core::recti* clip) override;
 	void draw3DTabButton(irr::gui::IGUIElement* element, bool active, const irr::core::recti& rect,
 		const irr::core::recti* clip, irr::gui::EGUI_ALIGNMENT alignment) override;
 	void draw3DTabBody(irr::gui::IGUIElement* element, bool border, bool background, const irr::core::recti& rect,
 		const irr::core::recti* clip, irr::s32 tabHeight, irr::gui::EGUI_ALIGNMENT alignment) override;
-	void drawIcon(irr::gui::IGUIElement* element, irr::gui::EGUI_DEFAULT_ICON icon, const irr::core::position2di position,
-		irr::u32 starttime, irr::u32 currenttime, bool loop, const irr::core::recti* clip) override;
+	void drawIcon(irr::gui::IGUIElement* element, irr::gui::EGUI_DEFAULT_ICON icon,
+		const irr::core::position2di position, irr::u32 starttime, irr::u32 currenttime, bool loop,
+		const irr::core::recti* clip) override;
 	void draw2DRectangle(irr::gui::IGUIElement* element, const irr::video::SColor& color, const irr::core::recti& pos,
 		const irr::core::recti* clip) override;
 

@@ -257,6 +257,20 @@ ShotCondition showsPixels(const SPixel* begin, const SPixel* end)
 
 const char* const DRIVERS[] = {"software", "opengl"};
 
+// A frame of 1 ms in which only the pixels cost, at the driver's own row: the
+// other driver's row costs nothing, so a batch that read it would draw all.
+SClientLimits pixelPriced(const std::string& driver, irr::u64 picoseconds)
+{
+	const bool software = driver == "software";
+	SClientLimits limits;
+	limits.set(EL_DRAW_FRAME_MS, 1)
+		.set(EL_DRAW_CALL_NANOSECONDS, 0)
+		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
+		.set(EL_DRAW_PIXEL_PICOSECONDS, software ? 0 : picoseconds)
+		.set(EL_DRAW_SOFTWARE_PIXEL_PICOSECONDS, software ? picoseconds : 0);
+	return limits;
+}
+
 } // namespace
 
 TEST(SceneOnScreen, ScriptMadeSceneIsDrawnWhereTheCameraPutsIt)
@@ -346,11 +360,7 @@ void main()
 }
 )";
 	// Room for the near picture's 400 pixels, not for the far one's 3,600.
-	SClientLimits tight;
-	tight.set(EL_DRAW_FRAME_MS, 1)
-		.set(EL_DRAW_CALL_NANOSECONDS, 0)
-		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
-		.set(EL_DRAW_PIXEL_PICOSECONDS, 500000);
+	const irr::u64 tightPixel = 500000;
 	const SPixel both[] = {
 		{"the near picture", 160, 120, {0, 255, 0}}, {"the far picture around it", 185, 120, {0, 0, 255}}};
 	const SPixel nearOnly[] = {
@@ -362,7 +372,7 @@ void main()
 			drawScript(driver, files, script, "drawing_time_room", showsPixels(std::begin(both), std::end(both))),
 			std::begin(both), std::end(both));
 		expectPixels(drawScript(driver, files, script, "drawing_time_tight",
-						 showsPixels(std::begin(nearOnly), std::end(nearOnly)), tight),
+						 showsPixels(std::begin(nearOnly), std::end(nearOnly)), pixelPriced(driver, tightPixel)),
 			std::begin(nearOnly), std::end(nearOnly));
 	}
 }
@@ -384,11 +394,7 @@ void main()
 }
 )";
 	// Room for one image's 4,096 pixels, not for two.
-	SClientLimits tight;
-	tight.set(EL_DRAW_FRAME_MS, 1)
-		.set(EL_DRAW_CALL_NANOSECONDS, 0)
-		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
-		.set(EL_DRAW_PIXEL_PICOSECONDS, 200000);
+	const irr::u64 tightPixel = 200000;
 	const SPixel both[] = {{"the first image", 52, 62, {0, 255, 0}}, {"the second image", 152, 62, {0, 0, 255}}};
 	const SPixel first[] = {
 		{"the first image", 52, 62, {0, 255, 0}}, {"the clear colour for the second", 152, 62, {255, 0, 0}}};
@@ -399,7 +405,7 @@ void main()
 			drawScript(driver, files, script, "gui_drawing_time_room", showsPixels(std::begin(both), std::end(both))),
 			std::begin(both), std::end(both));
 		expectPixels(drawScript(driver, files, script, "gui_drawing_time_tight",
-						 showsPixels(std::begin(first), std::end(first)), tight),
+						 showsPixels(std::begin(first), std::end(first)), pixelPriced(driver, tightPixel)),
 			std::begin(first), std::end(first));
 	}
 }
@@ -421,11 +427,7 @@ void main()
 }
 )";
 	// Room for one background's 3,600 pixels, not for two.
-	SClientLimits tight;
-	tight.set(EL_DRAW_FRAME_MS, 1)
-		.set(EL_DRAW_CALL_NANOSECONDS, 0)
-		.set(EL_DRAW_QUAD_NANOSECONDS, 0)
-		.set(EL_DRAW_PIXEL_PICOSECONDS, 200000);
+	const irr::u64 tightPixel = 200000;
 	const SPixel both[] = {
 		{"the first background", 50, 60, {0, 255, 0}}, {"the second background", 150, 60, {0, 0, 255}}};
 	const SPixel first[] = {
@@ -437,7 +439,7 @@ void main()
 			drawScript(driver, {}, script, "gui_fill_time_room", showsPixels(std::begin(both), std::end(both))),
 			std::begin(both), std::end(both));
 		expectPixels(drawScript(driver, {}, script, "gui_fill_time_tight",
-						 showsPixels(std::begin(first), std::end(first)), tight),
+						 showsPixels(std::begin(first), std::end(first)), pixelPriced(driver, tightPixel)),
 			std::begin(first), std::end(first));
 	}
 }

@@ -13,6 +13,7 @@
 #include "script/api/CGUIEngine.h"
 #include "script/api/CGUIStaticText.h"
 #include "script/api/GUIBounds.h"
+#include "scene/CImage.h"
 #include "scene/SceneBounds.h"
 #include "support/CLogLines.h"
 #include "support/TestPictures.h"
@@ -172,7 +173,7 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 			"script: A GUI text of more than 4096 characters keeps its first 4096.", false,
 			[] {
 				const gui::CGUIElement* text = gui::CGUIEngine::getInstance()->getElements().back();
-				const auto* element = static_cast<const irr::gui::IGUIStaticText*>(text->getElement());
+				const auto* element = static_cast<const gui::CGUIStaticText*>(text)->getTextElement();
 				ASSERT_NE(element, nullptr);
 				// It shows what its rectangle holds of the text.
 				EXPECT_GT(element->getTextHeight(), 50);
@@ -186,7 +187,9 @@ TEST_F(ScriptNatives, EachHostileCallEndsAtItsBoundWithOneLine)
 			[] {
 				EXPECT_EQ(gui::countGUITextLines(), limitOf(EL_GUI_TEXTS_SHOWN_LINES));
 				const gui::CGUIElement* last = gui::CGUIEngine::getInstance()->getElements().back();
-				EXPECT_EQ(irr::core::stringw(last->getElement()->getText()), irr::core::stringw(L""));
+				const auto* element = static_cast<const gui::CGUIStaticText*>(last)->getTextElement();
+				ASSERT_NE(element, nullptr);
+				EXPECT_EQ(irr::core::stringw(element->getText()), irr::core::stringw(L""));
 			}},
 		{"GUI texts together",
 			std::string(LONG_TEXT) +
@@ -382,51 +385,96 @@ TEST_F(ScriptNatives, LevelsAskedForInsideAStepWaitSixteenAtMost)
 // A call that costs the script nothing starts the composition of a whole
 // tile map: a map changed every frame is composed again within the frames'
 // budget of pixels, and the last change is shown once the changes stop.
+// A map weighs its own pixels, its cells and its tileset's pixels, decoded
+// again for it: a map of one pixel on a large tileset composes no more often
+// than the tileset's decodes fit the budget, what it weighs beyond the
+// budget repaid by the frames after it.
 TEST_F(ScriptNatives, AMapChangedEveryFrameIsComposedWithinTheBudget)
 {
 	const irr::u64 aFrame = 4096;
-	const irr::u64 kept = 16384;
-	// 16 x 32 tiles of 4 pixels.
-	const irr::u64 mapPixels = 64 * 128;
-	start(SClientLimits().set(EL_TILED_MAP_PIXELS_A_FRAME, aFrame).set(EL_TILED_MAP_PIXELS_KEPT, kept));
-	const CTiledMapRebuilds& rebuilds = engine().getSceneBounds().TiledMaps;
-	sandbox->folder().write("tiles.tga", test::solidTga(16, 16, {255, 0, 0}, {0, 0, 255}));
-	engine().getClientModule()->load(R"AS(
+	const irr::u64 kept = 65536;
+	const irr::u64 weight = 8;
+	const irr::u64 cellWeight = 10;
+	struct Case
+	{
+		const char* name;
+		irr::u32 tilesetSide;
+		irr::u32 tileSide;
+		irr::u32 columns;
+		irr::u32 rows;
+	} cases[] = {
+		{"a map of many tiles", 16, 4, 16, 32},
+		{"a map of one pixel on a large tileset", 64, 1, 1, 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		start(SClientLimits()
+				  .set(EL_TILED_MAP_PIXELS_A_FRAME, aFrame)
+				  .set(EL_TILED_MAP_PIXELS_KEPT, kept)
+				  .set(EL_TILED_MAP_DECODED_PIXEL_WEIGHT, weight)
+				  .set(EL_TILED_MAP_CELL_WEIGHT, cellWeight));
+		const irr::u64 cells = irr::u64(c.columns) * c.rows;
+		const irr::u64 mapWeight = cells * c.tileSide * c.tileSide + cells * cellWeight +
+			irr::u64(c.tilesetSide) * c.tilesetSide * weight;
+		const CTiledMapRebuilds& rebuilds = engine().getSceneBounds().TiledMaps;
+		sandbox->folder().write("tiles.tga", test::solidTga(c.tilesetSide, c.tilesetSide, {255, 0, 0}, {0, 0, 255}));
+		const std::string side = std::to_string(c.tileSide);
+		const std::string size = std::to_string(c.columns) + ", " + std::to_string(c.rows);
+		engine().getClientModule()->load((R"AS(
 TiledSceneObject@ map;
 bool changing = true;
 void Created(SceneObject@+ self)
 {
 	@map = cast<TiledSceneObject>(Engine.create_sceneobject("", ESOT_TILED));
-	map.Tileset_Tile_Dimension = dimension2di(4, 4);
-	map.Tile_Dimension = dimension2di(16, 32);
-	map.Tiles = array<uint8>(16 * 32 * 2, 1);
+	map.Tileset_Tile_Dimension = dimension2di()AS" +
+											 side + ", " + side + R"AS();
+	map.Tile_Dimension = dimension2di()AS" + size +
+											 R"AS();
+	@map.Tiles = array<uint8>()AS" + std::to_string(c.columns * c.rows * 2) +
+											 R"AS(, 0);
 	map.Tileset = "tiles.tga";
 }
 void Update(SceneObject@+ self, uint t)
 {
 	if (changing)
-		map.Tileset_Tile_Dimension = dimension2di(4, 4);
+		map.Tileset_Tile_Dimension = dimension2di()AS" +
+											 side + ", " + side + R"AS();
 }
-)AS",
-		"main");
-	engine().getClientBinding()->callCallback(script::ESC_CREATED, net::packet(), nullptr);
-	const irr::u64 before = rebuilds.countRebuilds();
-	const int frames = 20;
-	for (int i = 0; i < frames; ++i)
+)AS")
+											 .c_str(),
+			"main");
+		engine().getClientBinding()->callCallback(script::ESC_CREATED, net::packet(), nullptr);
+		// The first composing finds what the tileset weighs.
 		frame();
-	const irr::u64 composed = rebuilds.countRebuilds() - before;
-	EXPECT_LE(composed * mapPixels, kept + frames * aFrame) << composed;
-	EXPECT_GE(composed * mapPixels, frames * aFrame - mapPixels) << "the map keeps being composed";
+		frame();
+		const irr::u64 before = rebuilds.countRebuilds();
+		const int frames = 40;
+		for (int i = 0; i < frames; ++i)
+			frame();
+		const irr::u64 composed = rebuilds.countRebuilds() - before;
+		EXPECT_LE(composed * mapWeight, kept + frames * aFrame + mapWeight) << composed;
+		EXPECT_GE(composed * mapWeight + mapWeight, frames * aFrame - kept) << "the map keeps being composed";
+		irr::u32 mapId = 0;
+		for (const auto& entry : CObjectManager::getInstance()->getSceneObjects())
+			if (entry.second->getType() == ESOT_TILED)
+				mapId = entry.second->getId();
+		const CImage* composedMap = engine().getCachedImage(
+			irr::core::ustring16(("TiledObject_" + std::to_string(mapId)).c_str()));
+		ASSERT_NE(composedMap, nullptr);
+		EXPECT_EQ(composedMap->getSize(), irr::core::dimension2du(c.columns * c.tileSide, c.rows * c.tileSide))
+			<< "the map is composed";
 
-	// Once the changes stop, what waits is composed, and then nothing more.
-	AngelScript::asIScriptModule* code = engine().getClientModule()->getEngineModule();
-	*static_cast<bool*>(code->GetAddressOfGlobalVar(code->GetGlobalVarIndexByName("changing"))) = false;
-	for (int i = 0; i < 4; ++i)
-		frame();
-	const irr::u64 settled = rebuilds.countRebuilds();
-	for (int i = 0; i < 4; ++i)
-		frame();
-	EXPECT_EQ(rebuilds.countRebuilds(), settled);
+		// Once the changes stop, what waits is composed, and then nothing more.
+		AngelScript::asIScriptModule* code = engine().getClientModule()->getEngineModule();
+		*static_cast<bool*>(code->GetAddressOfGlobalVar(code->GetGlobalVarIndexByName("changing"))) = false;
+		for (int i = 0; i < 40; ++i)
+			frame();
+		const irr::u64 settled = rebuilds.countRebuilds();
+		for (int i = 0; i < 4; ++i)
+			frame();
+		EXPECT_EQ(rebuilds.countRebuilds(), settled);
+	}
 }
 
 } // namespace

@@ -27,10 +27,11 @@ struct SPricedSkin
 	SPricedSkin()
 	{
 		irr::gui::IGUIEnvironment* gui = device->getGUIEnvironment();
-		skin = new orv::gui::CPricedSkin(gui->getSkin(), device->getVideoDriver(), [this](irr::u32 pieces, irr::u64 pixels) {
-			asked.push_back({pieces, pixels});
-			return allow;
-		});
+		skin = new orv::gui::CPricedSkin(
+			gui->getSkin(), device->getVideoDriver(), [this](irr::u32 pieces, irr::u64 pixels) {
+				asked.push_back({pieces, pixels});
+				return allow;
+			});
 	}
 	~SPricedSkin()
 	{

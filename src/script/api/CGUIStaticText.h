@@ -47,9 +47,11 @@ public:
 	virtual void setBorder(bool draw);
 	virtual void setAlignment(irr::gui::EGUI_ALIGNMENT horizontal, irr::gui::EGUI_ALIGNMENT vertical);
 
+	//! Irrlicht's text that shows it, on the backdrop; null until made.
+	irr::gui::IGUIStaticText* getTextElement() const;
+
 private:
 	CGUITextBackdrop* getBackdrop() const;
-	irr::gui::IGUIStaticText* getTextElement() const;
 	// The element shows what its rectangle shows of Text, within the lines all texts share.
 	void showText(irr::gui::IGUIEnvironment* environment, irr::gui::IGUIStaticText* element);
 

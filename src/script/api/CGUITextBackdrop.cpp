@@ -7,11 +7,10 @@
 namespace orv::gui {
 
 CGUITextBackdrop::CGUITextBackdrop(irr::gui::IGUIEnvironment* environment, const irr::core::recti& rectangle)
-	: irr::gui::IGUIElement(
-		  irr::gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1, rectangle)
+	: irr::gui::IGUIElement(irr::gui::EGUIET_ELEMENT, environment, environment->getRootGUIElement(), -1, rectangle)
 {
-	Text = environment->addStaticText(L"", irr::core::recti(irr::core::position2di(0, 0), rectangle.getSize()), false,
-		true, this, -1, false);
+	Text = environment->addStaticText(
+		L"", irr::core::recti(irr::core::position2di(0, 0), rectangle.getSize()), false, true, this, -1, false);
 	Color = Text->getBackgroundColor();
 }
 
