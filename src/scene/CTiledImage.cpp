@@ -62,18 +62,8 @@ irr::video::IImage* CTiledImage::compose()
 		return nullptr;
 	}
 
-	const irr::core::rect<s64> clip(0, 0, size.Width, size.Height);
-	const irr::u64 cells = irr::u64(Columns) * Rows;
-	for (irr::u64 i = 0; i < cells; ++i)
-	{
-		const s64 tileColumn = Tiles[2 * i];
-		const s64 tileRow = Tiles[2 * i + 1];
-		const s64 left = tileColumn * TileWidth;
-		const s64 top = tileRow * TileHeight;
-		const irr::core::rect<s64> tile(left, top, left + TileWidth, top + TileHeight);
-		copyPicture(
-			tilesetPicture, target, s64(TileWidth) * s64(i % Columns), s64(TileHeight) * s64(i / Columns), tile, &clip);
-	}
+	copyTiles(getDevice()->getVideoDriver(), tilesetPicture, target, irr::core::dimension2du(TileWidth, TileHeight),
+		Columns, Tiles.data(), irr::u64(Columns) * Rows);
 	tilesetPicture->drop();
 	return target;
 }

@@ -216,6 +216,32 @@ TEST_F(NullDriverImages, TilesLandInTheirCellsAndKeepTheirAlpha)
 	composed->drop();
 }
 
+// A tile past the tileset's edge keeps what the tileset has of it, and a
+// tileset without alpha lands opaque.
+TEST_F(NullDriverImages, TilesAreClippedToTheTilesetOfAnyFormat)
+{
+	IImage* tilesetPicture = driver->createImage(irr::video::ECF_R8G8B8, irr::core::dimension2du(6, 4));
+	ASSERT_NE(tilesetPicture, nullptr);
+	tilesetPicture->fill(SColor(255, 255, 0, 0));
+	CMemoryImage tileset(device, "rgb.png", tilesetPicture, bounds);
+	tilesetPicture->drop();
+
+	// Cells: tile (1, 0), of which the tileset has two columns, then tile (0, 0).
+	CTiledImage map(device, "TiledObject_5", bounds);
+	map.setMap(&tileset, 4, 4, 2, 1, {1, 0, 0, 0});
+	IImage* composed = map.compose();
+	ASSERT_NE(composed, nullptr);
+	const SColor red(255, 255, 0, 0);
+	struct Case
+	{
+		irr::u32 x, y;
+		SColor colour;
+	} cases[] = {{0, 0, red}, {1, 3, red}, {2, 0, SColor(0)}, {3, 3, SColor(0)}, {4, 0, red}, {7, 3, red}};
+	for (const Case& c : cases)
+		EXPECT_EQ(composed->getPixel(c.x, c.y).color, c.colour.color) << c.x << "," << c.y;
+	composed->drop();
+}
+
 TEST_F(NullDriverImages, PiecesCopyPixelsUnchangedAndPadWithTransparentBlack)
 {
 	struct Case

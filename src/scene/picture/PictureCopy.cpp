@@ -1,6 +1,8 @@
 #include "scene/picture/PictureCopy.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include <IImage.h>
 #include <IVideoDriver.h>
@@ -94,6 +96,48 @@ void copyPicture(irr::video::IImage* source, irr::video::IImage* target, s64 x, 
 	const irr::core::recti part(static_cast<irr::s32>(left), static_cast<irr::s32>(top), static_cast<irr::s32>(right),
 		static_cast<irr::s32>(bottom));
 	source->copyTo(target, irr::core::position2di(static_cast<irr::s32>(x), static_cast<irr::s32>(y)), part);
+}
+
+void copyTiles(irr::video::IVideoDriver* driver, irr::video::IImage* tileset, irr::video::IImage* target,
+	const irr::core::dimension2du& tileSize, irr::u32 columns, const irr::u8* tiles, irr::u64 cells)
+{
+	if (!hasPixelData(tileset) || !hasPixelData(target) || target->getColorFormat() != irr::video::ECF_A8R8G8B8 ||
+		columns == 0)
+		return;
+	const irr::core::dimension2du& from = tileset->getDimension();
+	const irr::core::dimension2du& to = target->getDimension();
+	assert(irr::u64(to.Width) == irr::u64(columns) * tileSize.Width &&
+		irr::u64(to.Height) * columns >= cells * tileSize.Height && "the target holds every cell");
+	irr::video::IImage* source = tileset;
+	if (tileset->getColorFormat() != irr::video::ECF_A8R8G8B8)
+	{
+		source = createClearedPicture(driver, from);
+		if (!source)
+			return;
+		tileset->copyTo(source);
+	}
+	const irr::u32* sourcePixels = static_cast<const irr::u32*>(source->lock());
+	irr::u32* targetPixels = static_cast<irr::u32*>(target->lock());
+	for (irr::u64 i = 0; i < cells; ++i)
+	{
+		// Tile bytes are below 256: a tile's corner is inside 32 bits, its
+		// far edge clipped to the tileset.
+		const irr::u64 left = irr::u64(tiles[2 * i]) * tileSize.Width;
+		const irr::u64 top = irr::u64(tiles[2 * i + 1]) * tileSize.Height;
+		const irr::u64 right = std::min<irr::u64>(left + tileSize.Width, from.Width);
+		const irr::u64 bottom = std::min<irr::u64>(top + tileSize.Height, from.Height);
+		if (right <= left || bottom <= top)
+			continue;
+		const irr::u64 x = irr::u64(tileSize.Width) * (i % columns);
+		const irr::u64 y = irr::u64(tileSize.Height) * (i / columns);
+		for (irr::u64 row = 0; row < bottom - top; ++row)
+			std::memcpy(targetPixels + (y + row) * to.Width + x, sourcePixels + (top + row) * from.Width + left,
+				(right - left) * sizeof(irr::u32));
+	}
+	target->unlock();
+	source->unlock();
+	if (source != tileset)
+		source->drop();
 }
 
 irr::video::IImage* createPiecePicture(irr::video::IVideoDriver* driver, irr::video::IImage* picture,

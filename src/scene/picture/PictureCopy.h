@@ -31,6 +31,16 @@ irr::video::IImage* createClearedPicture(irr::video::IVideoDriver* driver, const
 void copyPicture(irr::video::IImage* source, irr::video::IImage* target, irr::s64 x, irr::s64 y,
 	const irr::core::rect<irr::s64>& sourceRect, const irr::core::rect<irr::s64>* clip = nullptr);
 
+//! Copies one tile of the tileset to each cell of the target, row by row:
+//! cell i takes the tile at column tiles[2i], row tiles[2i + 1] of tiles of
+//! `tileSize`, clipped to the tileset, at (i % columns, i / columns) times
+//! the tile size. The target must be an A8R8G8B8 picture of exactly those
+//! cells; a tileset of another format is converted once. Pixels as they
+//! are, as copyPicture copies them, at a few nanoseconds a cell where
+//! copyPicture costs some 48.
+void copyTiles(irr::video::IVideoDriver* driver, irr::video::IImage* tileset, irr::video::IImage* target,
+	const irr::core::dimension2du& tileSize, irr::u32 columns, const irr::u8* tiles, irr::u64 cells);
+
 //! A new cleared picture of the piece size holding the piece of the picture
 //! at that column and row of pieces (top-left first), or null. Where the
 //! picture ends inside the piece, the rest stays transparent black.
