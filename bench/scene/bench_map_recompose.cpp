@@ -33,6 +33,7 @@
 #include "world/CObjectManager.h"
 
 #include "support/NoAudioDevice.h"
+#include "support/NoisePng.h"
 
 using namespace orv;
 namespace fs = std::filesystem;
@@ -45,20 +46,6 @@ const int LOADING_FRAMES = 10;
 const int FRAMES = 30;
 
 typedef std::chrono::steady_clock Clock;
-
-// Noise does not compress: the decoder inflates every byte of it.
-bool writeNoisePng(irr::video::IVideoDriver* driver, const fs::path& path)
-{
-	irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(WIDTH, HEIGHT));
-	std::minstd_rand random(7);
-	irr::u32* pixels = static_cast<irr::u32*>(image->lock());
-	for (irr::u32 i = 0; i < WIDTH * HEIGHT; ++i)
-		pixels[i] = random() | 0xFF000000u;
-	image->unlock();
-	const bool written = driver->writeImageToFile(image, path.string().c_str());
-	image->drop();
-	return written;
-}
 
 std::string clientScript(int maps, int columns, int rows)
 {
@@ -118,7 +105,8 @@ int main(int argc, char** argv)
 	engine->getDevice()->getGUIEnvironment()->clear();
 	std::printf("driver: %ls; %d maps of %d x %d tiles of one pixel on a tileset of %u x %u\n",
 		engine->getVideoDriver()->getName(), maps, columns, rows, WIDTH, HEIGHT);
-	if (!writeNoisePng(engine->getVideoDriver(), folder / "tiles.png"))
+	if (!bench::writeNoisePng(
+			engine->getVideoDriver(), folder / "tiles.png", irr::core::dimension2du(WIDTH, HEIGHT), 7))
 	{
 		std::fprintf(stderr, "The tileset was not written.\n");
 		return 1;

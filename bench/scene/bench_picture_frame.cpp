@@ -31,6 +31,7 @@
 #include "scene/CStaticImage.h"
 #include "scene/SceneBounds.h"
 #include "script/CScriptModule.h"
+#include "support/NoisePng.h"
 
 using namespace orv;
 using Clock = std::chrono::steady_clock;
@@ -57,20 +58,6 @@ double threadCpuMs()
 	timespec now{};
 	::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
 	return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
-}
-
-// Noise does not compress: the decoder inflates every byte of it.
-bool writeNoisePng(irr::video::IVideoDriver* driver, const fs::path& path, irr::u32 height, unsigned seed)
-{
-	irr::video::IImage* image = driver->createImage(irr::video::ECF_A8R8G8B8, irr::core::dimension2du(WIDTH, height));
-	std::minstd_rand random(seed);
-	irr::u32* pixels = static_cast<irr::u32*>(image->lock());
-	for (irr::u32 i = 0; i < WIDTH * height; ++i)
-		pixels[i] = random() | 0xFF000000u;
-	image->unlock();
-	const bool written = driver->writeImageToFile(image, path.string().c_str());
-	image->drop();
-	return written;
 }
 
 // The client's Update: the pictures asked in its first frame, those of
@@ -134,7 +121,8 @@ int main(int argc, char** argv)
 	irr::video::IVideoDriver* driver = engine->getVideoDriver();
 	std::printf("driver: %ls\n", driver->getName());
 	for (int i = 0; i <= pictures; ++i)
-		if (!writeNoisePng(driver, folder / ("big" + std::to_string(i) + ".png"), height, 7 + i))
+		if (!bench::writeNoisePng(
+				driver, folder / ("big" + std::to_string(i) + ".png"), irr::core::dimension2du(WIDTH, height), 7 + i))
 		{
 			std::fprintf(stderr, "The pictures were not written.\n");
 			return 1;
