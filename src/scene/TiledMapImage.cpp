@@ -15,7 +15,7 @@ namespace orv {
 namespace {
 
 // Maps used as tilesets of maps, each composed again for the next: past
-// this many the weight is the most a budget holds anyway.
+// this many a map weighs the most any map may.
 const irr::u32 MOST_WEIGHED_LINKS = 16;
 
 irr::u64 pixelsOf(const CTiledSceneObject& object)
@@ -60,6 +60,7 @@ CTiledMapRebuilds::CTiledMapRebuilds(const SClientLimits& limits)
 	: PixelsAFrame(limits[EL_TILED_MAP_PIXELS_A_FRAME])
 	, DecodedPixelWeight(limits[EL_TILED_MAP_DECODED_PIXEL_WEIGHT])
 	, CellWeight(limits[EL_TILED_MAP_CELL_WEIGHT])
+	, MostWeight(limits[EL_IMAGE_BYTES] / 4 * (1 + CellWeight + DecodedPixelWeight))
 	, Spent(limits[EL_TILED_MAP_PIXELS_KEPT], "core", "tile maps")
 {
 }
@@ -70,7 +71,7 @@ irr::u64 CTiledMapRebuilds::remakeWeight(const CImage* image, irr::u32 links) co
 	if (!image)
 		return 0;
 	if (links >= MOST_WEIGHED_LINKS)
-		return ~irr::u64(0);
+		return MostWeight;
 	const irr::core::dimension2du& size = image->getSize();
 	const irr::u64 own = irr::u64(size.Width) * size.Height * DecodedPixelWeight;
 	const CImage* tileset = image->getType() == EIT_TILED ? static_cast<const CTiledImage*>(image)->getTileset()
@@ -80,6 +81,10 @@ irr::u64 CTiledMapRebuilds::remakeWeight(const CImage* image, irr::u32 links) co
 
 void CTiledMapRebuilds::spend(irr::u64 weight)
 {
+	// No map owes the frames for longer than the heaviest one could: a
+	// chain of maps as tilesets costs the size of its pictures, which the
+	// pictures' memory bounds.
+	weight = std::min(weight, MostWeight);
 	// A map larger than what is left spends all of it, and owes the rest.
 	if (!Spent.take(weight))
 	{

@@ -57,6 +57,8 @@ private:
 	irr::u64 PixelsAFrame;
 	irr::u64 DecodedPixelWeight;
 	irr::u64 CellWeight;
+	// The largest map of one-pixel tiles on the largest tileset.
+	irr::u64 MostWeight;
 	// Pixels composed that the frames have not earned back yet, and what a
 	// map weighed beyond them.
 	CBound Spent;
