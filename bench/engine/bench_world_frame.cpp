@@ -18,7 +18,9 @@
 // OpenGL (Mesa's); without one, on the null driver. `statics` as the only
 // argument runs these levels alone, `grid` or `in-view` one of them, and
 // `largest-in-view` the level in view with the largest picture for every
-// object, drawn by the software renderer, which cuts it in pieces.
+// object, drawn by the software renderer, which cuts it in pieces
+// (`largest-in-view busy`: with the client's Update spinning within the
+// scripts' time every frame).
 
 #include <algorithm>
 #include <chrono>
@@ -262,7 +264,16 @@ std::string staticLevel(bool inView)
 	return text + "</sceneobjects>\n</orvlevel>\n";
 }
 
-SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware)
+// The client's Update spins just within the scripts' time every frame: a
+// run cut short halves the next frame's spin, each finished one grows it
+// by an eighth.
+const char* const BUSY_CLIENT = "bool finished = true;\nint spins = 1000000;\n"
+								"void Update(SceneObject@+ self, uint t)\n{\n"
+								"\tspins = finished ? spins + spins / 8 : spins / 2;\n\tfinished = false;\n"
+								"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
+								"\tfinished = true;\n}\n";
+
+SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, bool busyScripts)
 {
 	SStaticFigures figures;
 	std::random_device random;
@@ -285,6 +296,8 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware)
 	{
 		engine->getDevice()->getLogger()->setLogLevel(irr::ELL_NONE);
 		engine->setGameRunning(true);
+		if (busyScripts)
+			engine->getClientModule()->load(BUSY_CLIENT, "main");
 		CLevelLoader::getInstance()->loadLevel(engine->getDevice(), engine->getWorld(), "level.xml");
 		figures.objects = static_cast<irr::u32>(CObjectManager::getInstance()->getSceneObjects().size());
 		std::vector<double> frames;
@@ -310,20 +323,22 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware)
 	return figures;
 }
 
-void reportStaticLevel(bool inView, bool largestOnSoftware = false)
+void reportStaticLevel(bool inView, bool largestOnSoftware = false, bool busyScripts = false)
 {
 	int status = 0;
 	std::fflush(stdout);
 	const SStaticFigures figures = bench::inChild(
-		[inView, largestOnSoftware] { return playStaticLevel(inView, largestOnSoftware); }, SStaticFigures(), &status);
+		[inView, largestOnSoftware, busyScripts] { return playStaticLevel(inView, largestOnSoftware, busyScripts); },
+		SStaticFigures(), &status);
 	if (figures.longestMs < 0.0)
 		std::printf("the level did not play (the engine did not start, or wait status %d)\n", status);
-	std::printf("level of %u static objects with %s each, %s (%s), nothing moving:\n", figures.objects,
+	std::printf("level of %u static objects with %s each, %s (%s), nothing moving%s:\n", figures.objects,
 		largestOnSoftware ? "the largest picture" : "a picture",
 		inView ? "all in view" : "a grid far larger than the window",
 		!figures.drawn          ? "null driver"
 			: largestOnSoftware ? "drawn by the software renderer"
-								: "drawn through OpenGL");
+								: "drawn through OpenGL",
+		busyScripts ? ", the client's Update spinning within the scripts' time" : "");
 	std::printf(
 		"longest frame (update and render):        %8.3f ms  (of %d)\n", figures.longestMs, STATIC_MEASURED_FRAMES);
 	std::printf("mean frame:                               %8.3f ms\n", figures.meanMs);
@@ -341,9 +356,9 @@ int main(int argc, char** argv)
 		reportStaticLevel(true);
 		return 0;
 	}
-	if (argc == 2 && std::strcmp(argv[1], "largest-in-view") == 0)
+	if (argc >= 2 && std::strcmp(argv[1], "largest-in-view") == 0)
 	{
-		reportStaticLevel(true, true);
+		reportStaticLevel(true, true, argc == 3 && std::strcmp(argv[2], "busy") == 0);
 		return 0;
 	}
 	if (argc == 2 && (std::strcmp(argv[1], "grid") == 0 || std::strcmp(argv[1], "in-view") == 0))

@@ -178,6 +178,7 @@ public:
 	//! What loads, Created calls, script runs and received work of the frame
 	//! share (EL_FRAME_WORK_MS), on the launch clock.
 	CFrameBudget& getFrameBudget() { return FrameBudget; }
+	bool startPictureUnit() override { return FrameBudget.startUnit(EFW_PICTURES); }
 	//! Whether a level load asked for now may run now; false when the
 	//! frame's budget is spent, or a load asked for earlier has not ended,
 	//! and the load is to wait for a later frame.

@@ -31,7 +31,6 @@ void CGameEngine::render()
 	VideoDriver->beginScene(true, true, CLEAR_COLOUR);
 	// The scene animates its nodes as it draws them.
 	beginFrameSounds();
-	SceneBounds.TiledMaps.composeWaiting(*this);
 	Device->getSceneManager()->drawAll();
 	Device->getGUIEnvironment()->drawAll();
 

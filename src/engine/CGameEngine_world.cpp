@@ -175,8 +175,7 @@ CImage* CGameEngine::findImageNow(const ustring16& name)
 	if (image && PictureUploads.isWaiting(image))
 	{
 		PictureUploads.makeNow(
-			image, [this] { return FrameBudget.startUnit(EFW_PICTURES); },
-			[this](CImage* made, bool ok) { pictureMade(made, ok); });
+			image, [this] { return startPictureUnit(); }, [this](CImage* made, bool ok) { pictureMade(made, ok); });
 		script::chargeUnsizedScriptWork();
 	}
 	return image;
@@ -196,8 +195,9 @@ void CGameEngine::pictureMade(CImage* image, bool made)
 
 void CGameEngine::uploadWaitingPictures()
 {
-	PictureUploads.makeWaiting([this] { return FrameBudget.startUnit(EFW_PICTURES); },
-		[this](CImage* image, bool made) { pictureMade(image, made); });
+	PictureUploads.makeWaiting(
+		[this] { return startPictureUnit(); }, [this](CImage* image, bool made) { pictureMade(image, made); });
+	SceneBounds.TiledMaps.composeWaiting(*this);
 }
 
 CImage* CGameEngine::findImage(const ustring16& name)

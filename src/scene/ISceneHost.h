@@ -52,6 +52,9 @@ public:
 	virtual CSceneObject* getPlayerObject() const = 0;
 	//! What the scene's content may hold and spend together (SceneBounds.h).
 	virtual SSceneBounds& getSceneBounds() = 0;
+	//! Whether a unit of the pictures' work (a decode, an upload, a map
+	//! composed again) may start within the frame's work; counts it when it may.
+	virtual bool startPictureUnit() = 0;
 
 	//! The cached animation of that .gani file, read on first request; null
 	//! when it cannot be read.

@@ -107,7 +107,7 @@ void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& objec
 	if (WaitingIds.count(object.getId()))
 		return;
 	const irr::u64 pixels = weightOf(host, object);
-	if (Waiting.empty() && fits(pixels))
+	if (Waiting.empty() && fits(pixels) && host.startPictureUnit())
 		return compose(host, object, pixels);
 	Waiting.push_back(object.getId());
 	WaitingIds.insert(object.getId());
@@ -127,7 +127,7 @@ void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
 			? static_cast<const CTiledSceneObject*>(object)
 			: nullptr;
 		const irr::u64 pixels = tiled ? weightOf(host, *tiled) : 0;
-		if (tiled && !fits(pixels))
+		if (tiled && (!fits(pixels) || !host.startPictureUnit()))
 			return;
 		Waiting.pop_front();
 		WaitingIds.erase(id);

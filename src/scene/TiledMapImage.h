@@ -35,10 +35,11 @@ public:
 	explicit CTiledMapRebuilds(const SClientLimits& limits);
 
 	//! The object's map changed: composed again now and shown on the object's
-	//! node when the budget has room for it, else once it has.
+	//! node when the budget has room for it and the frame's work lets a
+	//! unit of pictures start, else once both have.
 	void rebuild(ISceneHost& host, const CTiledSceneObject& object);
-	//! A frame begins: the budget earns its share, and maps that wait are
-	//! composed within it.
+	//! The frame's turn of pictures: the budget earns its share, and maps
+	//! that wait are composed within it, each a unit of the frame's work.
 	void composeWaiting(ISceneHost& host);
 	//! Maps composed again so far.
 	irr::u64 countRebuilds() const { return Rebuilds; }

@@ -477,4 +477,31 @@ void Update(SceneObject@+ self, uint t)
 	}
 }
 
+// Composing a map is a unit of the frame's work, as a picture's decoding is:
+// while the frame's work is spent, a changed map waits.
+TEST_F(ScriptNatives, AMapWaitsWhileTheFramesWorkIsSpent)
+{
+	for (const irr::u64 workMs : {irr::u64(0), limitOf(EL_FRAME_WORK_MS)})
+	{
+		SCOPED_TRACE(workMs);
+		start(SClientLimits().set(EL_FRAME_WORK_MS, workMs));
+		sandbox->folder().write("tiles.tga", test::solidTga(8, 8, {255, 0, 0}, {0, 0, 255}));
+		engine().getClientModule()->load(R"AS(
+void Created(SceneObject@+ self)
+{
+	TiledSceneObject@ map = cast<TiledSceneObject>(Engine.create_sceneobject("", ESOT_TILED));
+	map.Tileset_Tile_Dimension = dimension2di(4, 4);
+	map.Tile_Dimension = dimension2di(2, 2);
+	@map.Tiles = array<uint8>(8, 0);
+	map.Tileset = "tiles.tga";
+}
+)AS",
+			"main");
+		engine().getClientBinding()->callCallback(script::ESC_CREATED, net::packet(), nullptr);
+		for (int i = 0; i < 4; ++i)
+			frame();
+		EXPECT_EQ(engine().getSceneBounds().TiledMaps.countRebuilds(), workMs ? 1u : 0u);
+	}
+}
+
 } // namespace
