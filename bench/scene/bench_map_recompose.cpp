@@ -14,13 +14,11 @@
 // with `cells` each map is 4096 x 1536 tiles: composing costs a copy a tile.
 
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
@@ -28,15 +26,14 @@
 #include <irrlicht.h>
 
 #include "engine/CGameEngine.h"
-#include "engine/EngineTeardown.h"
 #include "script/CScriptModule.h"
 #include "world/CObjectManager.h"
 
+#include "support/FreshEngine.h"
 #include "support/NoAudioDevice.h"
 #include "support/NoisePng.h"
 
 using namespace orv;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -87,26 +84,18 @@ int main(int argc, char** argv)
 		return 1;
 	}
 	bench::withoutAudioDevice();
-	const fs::path folder = fs::temp_directory_path() / ("orv-map-recompose-" + std::to_string(::getpid()));
-	fs::create_directories(folder);
-	std::ofstream(folder / "settings.ini") << "[Window]\ndriver = " << driverName << "\nwidth = 800\nheight = 600\n";
-
-	const fs::path previous = fs::current_path();
-	SEngineLaunch launch;
-	launch.programDirectory = irr::core::ustring16((folder.string() + "/").c_str()).toWCHAR_s();
-	CGameEngine::setLaunch(launch);
-	CGameEngine* engine = CGameEngine::getInstance();
-	if (!engine || !engine->init())
+	bench::CFreshEngine fresh("map-recompose");
+	CGameEngine* engine = fresh.startInWindow(driverName);
+	if (!engine)
 	{
 		std::fprintf(stderr, "The engine did not start.\n");
 		return 1;
 	}
-	engine->getDevice()->getLogger()->setLogLevel(irr::ELL_NONE);
 	engine->getDevice()->getGUIEnvironment()->clear();
 	std::printf("driver: %ls; %d maps of %d x %d tiles of one pixel on a tileset of %u x %u\n",
 		engine->getVideoDriver()->getName(), maps, columns, rows, WIDTH, HEIGHT);
 	if (!bench::writeNoisePng(
-			engine->getVideoDriver(), folder / "tiles.png", irr::core::dimension2du(WIDTH, HEIGHT), 7))
+			engine->getVideoDriver(), fresh.folder() / "tiles.png", irr::core::dimension2du(WIDTH, HEIGHT), 7))
 	{
 		std::fprintf(stderr, "The tileset was not written.\n");
 		return 1;
@@ -132,11 +121,5 @@ int main(int argc, char** argv)
 	std::printf("longest frame of the loading: %.1f ms\n", loading);
 	std::printf("longest frame after it: %.1f ms\n", after);
 	std::printf("peak resident (VmHWM): %.1f MiB\n", usage.ru_maxrss / 1024.0);
-
-	tearDownSingletons();
-	CGameEngine::setLaunch(SEngineLaunch());
-	std::error_code ignored;
-	fs::current_path(previous, ignored);
-	fs::remove_all(folder, ignored);
 	return 0;
 }

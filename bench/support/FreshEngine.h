@@ -1,9 +1,11 @@
 #pragma once
-// An engine of a benchmark's own: started on the null device in a new folder
+// An engine of a benchmark's own: started on the null device (or in a
+// window) in a new folder
 // under the system's temporary folder, with its log silent; torn down, the
 // folder removed and the working directory restored when it goes.
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -41,11 +43,22 @@ public:
 	const std::filesystem::path& folder() const { return Folder; }
 
 	//! The started engine, made with the limits; null when it does not start.
-	CGameEngine* start(const SClientLimits& limits = SClientLimits())
+	CGameEngine* start(const SClientLimits& limits = SClientLimits()) { return startOn(limits, true); }
+
+	//! The same in an 800 x 600 window of the driver ("opengl", "software");
+	//! needs an X display.
+	CGameEngine* startInWindow(const std::string& driver, const SClientLimits& limits = SClientLimits())
+	{
+		std::ofstream(Folder / "settings.ini") << "[Window]\ndriver = " << driver << "\nwidth = 800\nheight = 600\n";
+		return startOn(limits, false);
+	}
+
+private:
+	CGameEngine* startOn(const SClientLimits& limits, bool nullDevice)
 	{
 		SEngineLaunch launch;
 		launch.programDirectory = irr::core::ustring16((Folder.string() + "/").c_str()).toWCHAR_s();
-		launch.nullDevice = true;
+		launch.nullDevice = nullDevice;
 		launch.limits = limits;
 		CGameEngine::setLaunch(launch);
 		CGameEngine* engine = CGameEngine::getInstance();
@@ -55,7 +68,6 @@ public:
 		return engine;
 	}
 
-private:
 	std::filesystem::path Folder;
 	std::filesystem::path PreviousDirectory;
 };
