@@ -1,5 +1,7 @@
 #include "scene/TiledMapImage.h"
 
+#include <IImage.h>
+
 #include <algorithm>
 
 #include "base/ClientLimits.h"
@@ -37,9 +39,8 @@ irr::u64 saturatingAdd(irr::u64 a, irr::u64 b)
 	return a > ~irr::u64(0) - b ? ~irr::u64(0) : a + b;
 }
 
-} // namespace
-
-CImage* buildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object)
+// The object's cached map image with the object's fields, not composed yet.
+CTiledImage* takeTiledMap(ISceneHost& host, const CTiledSceneObject& object)
 {
 	if (object.getTileset().empty())
 		return nullptr;
@@ -52,7 +53,16 @@ CImage* buildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object)
 		return nullptr;
 	map->setMap(tileset, object.getTileWidth(), object.getTileHeight(), object.getColumns(), object.getRows(),
 		object.getTiles());
-	map->createTextures();
+	return map;
+}
+
+} // namespace
+
+CImage* buildTiledMapImage(ISceneHost& host, const CTiledSceneObject& object)
+{
+	CTiledImage* map = takeTiledMap(host, object);
+	if (map)
+		map->createTextures();
 	return map;
 }
 
@@ -107,7 +117,7 @@ void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& objec
 	if (WaitingIds.count(object.getId()))
 		return;
 	const irr::u64 pixels = weightOf(host, object);
-	if (Waiting.empty() && fits(pixels) && host.startPictureUnit())
+	if (Waiting.empty() && !Uploading.picture && fits(pixels) && host.startPictureUnit())
 		return compose(host, object, pixels);
 	Waiting.push_back(object.getId());
 	WaitingIds.insert(object.getId());
@@ -118,6 +128,12 @@ void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
 	const irr::u64 repaid = std::min(Debt, PixelsAFrame);
 	Debt -= repaid;
 	Spent.give(PixelsAFrame - repaid);
+	if (Uploading.picture)
+	{
+		if (!host.startPictureUnit())
+			return;
+		upload(host);
+	}
 	const CObjectManager* objects = CObjectManager::getExistingInstance();
 	while (!Waiting.empty())
 	{
@@ -141,22 +157,47 @@ void CTiledMapRebuilds::compose(ISceneHost& host, const CTiledSceneObject& objec
 	spend(weight);
 	++Rebuilds;
 	const irr::u64 known = object.getTileset().empty() ? 0 : remakeWeight(host.getCachedImage(object.getTileset()), 0);
-	CImage* map = buildTiledMapImage(host, object);
+	CTiledImage* map = takeTiledMap(host, object);
+	irr::video::IImage* picture = map ? map->compose() : nullptr;
 	// What the tileset's pictures turned out to weigh, beyond what was known of them.
-	if (map && map->getType() == EIT_TILED)
+	const irr::u64 remade = map ? map->getRemadePixels() * DecodedPixelWeight : 0;
+	if (remade > known)
+		spend(remade - known);
+	if (!picture)
+		return;
+	// Its textures are a unit of their own, as a picture's upload is.
+	Uploading = {object.getId(), picture};
+	if (host.startPictureUnit())
+		upload(host);
+}
+
+void CTiledMapRebuilds::upload(ISceneHost& host)
+{
+	SUpload waiting = Uploading;
+	Uploading = SUpload();
+	const CObjectManager* objects = CObjectManager::getExistingInstance();
+	CSceneObject* object = objects ? objects->getSceneObject(waiting.id) : nullptr;
+	irr::core::ustring16 mapName("TiledObject_");
+	mapName += irr::core::ustring16(irr::core::stringc(waiting.id));
+	CImage* map = object && object->getType() == ESOT_TILED ? host.getCachedImage(mapName) : nullptr;
+	if (map && map->createTextures(waiting.picture))
 	{
-		const irr::u64 remade = static_cast<const CTiledImage*>(map)->getRemadePixels() * DecodedPixelWeight;
-		if (remade > known)
-			spend(remade - known);
+		// A node already showing the map rebuilt when the new textures were announced.
+		irr::scene::ISceneNode* node = host.findSceneNode(object);
+		if (node && node->getType() == C2DImageSceneNode::NODE_TYPE)
+		{
+			C2DImageSceneNode* imageNode = static_cast<C2DImageSceneNode*>(node);
+			if (imageNode->getImage() != map)
+				imageNode->setImage(map);
+		}
 	}
-	// A node already showing the map rebuilt when the new textures were announced.
-	irr::scene::ISceneNode* node = host.findSceneNode(const_cast<CTiledSceneObject*>(&object));
-	if (map && node && node->getType() == C2DImageSceneNode::NODE_TYPE)
-	{
-		C2DImageSceneNode* imageNode = static_cast<C2DImageSceneNode*>(node);
-		if (imageNode->getImage() != map)
-			imageNode->setImage(map);
-	}
+	waiting.picture->drop();
+}
+
+CTiledMapRebuilds::~CTiledMapRebuilds()
+{
+	if (Uploading.picture)
+		Uploading.picture->drop();
 }
 
 } // namespace orv

@@ -7,6 +7,10 @@
 
 #include "base/Bound.h"
 
+namespace irr::video {
+class IImage;
+} // namespace irr::video
+
 namespace orv {
 
 class CImage;
@@ -33,6 +37,9 @@ class CTiledMapRebuilds
 {
 public:
 	explicit CTiledMapRebuilds(const SClientLimits& limits);
+	~CTiledMapRebuilds();
+	CTiledMapRebuilds(const CTiledMapRebuilds&) = delete;
+	CTiledMapRebuilds& operator=(const CTiledMapRebuilds&) = delete;
 
 	//! The object's map changed: composed again now and shown on the object's
 	//! node when the budget has room for it and the frame's work lets a
@@ -53,7 +60,11 @@ private:
 	irr::u64 remakeWeight(const CImage* image, irr::u32 links) const;
 	//! Takes the weight from the budget; what the budget lacks is owed.
 	void spend(irr::u64 weight);
+	//! Composes the map's picture, a unit of pictures' work, and uploads it
+	//! in a second unit when the frame's work lets one start, else in the
+	//! next turn.
 	void compose(ISceneHost& host, const CTiledSceneObject& object, irr::u64 weight);
+	void upload(ISceneHost& host);
 
 	irr::u64 PixelsAFrame;
 	irr::u64 DecodedPixelWeight;
@@ -66,6 +77,12 @@ private:
 	irr::u64 Debt = 0;
 	// Objects by id: one removed while its map waits is not composed.
 	std::deque<irr::u32> Waiting;
+	// The one map composed whose textures wait for a unit of their own.
+	struct SUpload
+	{
+		irr::u32 id = 0;
+		irr::video::IImage* picture = nullptr;
+	} Uploading;
 	std::unordered_set<irr::u32> WaitingIds;
 	irr::u64 Rebuilds = 0;
 };
