@@ -65,6 +65,7 @@ public:
 	irr::scene::ISceneNode* findSceneNode(orv::CSceneObject*, irr::scene::ESCENE_NODE_TYPE) override { return nullptr; }
 	orv::CSceneObject* getPlayerObject() const override { return nullptr; }
 	orv::SSceneBounds& getSceneBounds() override { return Bounds; }
+	bool startPictureUnit() override { return true; }
 	orv::CAnimation* getAnimation(const irr::core::ustring16& name) override
 	{
 		return Playing && name == Playing->getName() ? Playing : nullptr;
