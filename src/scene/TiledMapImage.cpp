@@ -39,16 +39,29 @@ irr::u64 saturatingAdd(irr::u64 a, irr::u64 b)
 	return a > ~irr::u64(0) - b ? ~irr::u64(0) : a + b;
 }
 
+irr::core::ustring16 mapNameOf(irr::u32 id)
+{
+	irr::core::ustring16 name("TiledObject_");
+	name += irr::core::ustring16(irr::core::stringc(id));
+	return name;
+}
+
+// The tiled object of that id; null once it is gone.
+CTiledSceneObject* findTiledObject(irr::u32 id)
+{
+	const CObjectManager* objects = CObjectManager::getExistingInstance();
+	CSceneObject* object = objects ? objects->getSceneObject(id) : nullptr;
+	return object && object->getType() == ESOT_TILED ? static_cast<CTiledSceneObject*>(object) : nullptr;
+}
+
 // The object's cached map image with the object's fields, not composed yet.
 CTiledImage* takeTiledMap(ISceneHost& host, const CTiledSceneObject& object)
 {
 	if (object.getTileset().empty())
 		return nullptr;
 	CImage* tileset = host.findImage(object.getTileset());
-	irr::core::ustring16 mapName("TiledObject_");
-	mapName += irr::core::ustring16(irr::core::stringc(object.getId()));
 	// A picture file that happens to carry the map's name is no map.
-	CTiledImage* map = dynamic_cast<CTiledImage*>(host.getImage(EIT_TILED, mapName));
+	CTiledImage* map = dynamic_cast<CTiledImage*>(host.getImage(EIT_TILED, mapNameOf(object.getId())));
 	if (!map)
 		return nullptr;
 	map->setMap(tileset, object.getTileWidth(), object.getTileHeight(), object.getColumns(), object.getRows(),
@@ -103,12 +116,16 @@ void CTiledMapRebuilds::spend(irr::u64 weight)
 	}
 }
 
+irr::u64 CTiledMapRebuilds::ownWeight(const CTiledSceneObject& object) const
+{
+	return pixelsOf(object) + cellsOf(object) * CellWeight;
+}
+
 irr::u64 CTiledMapRebuilds::weightOf(ISceneHost& host, const CTiledSceneObject& object) const
 {
-	const irr::u64 own = pixelsOf(object) + cellsOf(object) * CellWeight;
 	if (object.getTileset().empty())
-		return own;
-	return saturatingAdd(own, remakeWeight(host.getCachedImage(object.getTileset()), 0));
+		return ownWeight(object);
+	return saturatingAdd(ownWeight(object), remakeWeight(host.getCachedImage(object.getTileset()), 0));
 }
 
 void CTiledMapRebuilds::rebuild(ISceneHost& host, const CTiledSceneObject& object)
@@ -134,14 +151,10 @@ void CTiledMapRebuilds::composeWaiting(ISceneHost& host)
 			return;
 		upload(host);
 	}
-	const CObjectManager* objects = CObjectManager::getExistingInstance();
 	while (!Waiting.empty())
 	{
 		const irr::u32 id = Waiting.front();
-		CSceneObject* object = objects ? objects->getSceneObject(id) : nullptr;
-		const CTiledSceneObject* tiled = object && object->getType() == ESOT_TILED
-			? static_cast<const CTiledSceneObject*>(object)
-			: nullptr;
+		const CTiledSceneObject* tiled = findTiledObject(id);
 		const irr::u64 pixels = tiled ? weightOf(host, *tiled) : 0;
 		if (tiled && (!fits(pixels) || !host.startPictureUnit()))
 			return;
@@ -156,7 +169,8 @@ void CTiledMapRebuilds::compose(ISceneHost& host, const CTiledSceneObject& objec
 {
 	spend(weight);
 	++Rebuilds;
-	const irr::u64 known = object.getTileset().empty() ? 0 : remakeWeight(host.getCachedImage(object.getTileset()), 0);
+	// What was known of the tileset's pictures before they were made again.
+	const irr::u64 known = weight - std::min(weight, ownWeight(object));
 	CTiledImage* map = takeTiledMap(host, object);
 	irr::video::IImage* picture = map ? map->compose() : nullptr;
 	// What the tileset's pictures turned out to weigh, beyond what was known of them.
@@ -175,11 +189,8 @@ void CTiledMapRebuilds::upload(ISceneHost& host)
 {
 	SUpload waiting = Uploading;
 	Uploading = SUpload();
-	const CObjectManager* objects = CObjectManager::getExistingInstance();
-	CSceneObject* object = objects ? objects->getSceneObject(waiting.id) : nullptr;
-	irr::core::ustring16 mapName("TiledObject_");
-	mapName += irr::core::ustring16(irr::core::stringc(waiting.id));
-	CImage* map = object && object->getType() == ESOT_TILED ? host.getCachedImage(mapName) : nullptr;
+	CTiledSceneObject* object = findTiledObject(waiting.id);
+	CImage* map = object ? host.getCachedImage(mapNameOf(waiting.id)) : nullptr;
 	if (map && map->createTextures(waiting.picture))
 	{
 		// A node already showing the map rebuilt when the new textures were announced.

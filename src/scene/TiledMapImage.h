@@ -57,6 +57,8 @@ private:
 	//! The map's pixels and cells, and what remaking its tileset's picture
 	//! weighs as far as it is known before the map is composed.
 	irr::u64 weightOf(ISceneHost& host, const CTiledSceneObject& object) const;
+	//! The map's pixels and cells alone.
+	irr::u64 ownWeight(const CTiledSceneObject& object) const;
 	irr::u64 remakeWeight(const CImage* image, irr::u32 links) const;
 	//! Takes the weight from the budget; what the budget lacks is owed.
 	void spend(irr::u64 weight);
