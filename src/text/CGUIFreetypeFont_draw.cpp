@@ -4,6 +4,7 @@
 #include <IImage.h>
 #include <IVideoDriver.h>
 
+#include "base/ScreenPixels.h"
 #include "text/CGUIFreetypeFont.h"
 #include "text/CGUIFreetypeGlyphPage.h"
 #include "text/CodePoint.h"
@@ -19,12 +20,8 @@ u64 coveredPixels(const CGUIFreetypeGlyphPage& page, const core::rect<s32>& with
 {
 	u64 pixels = 0;
 	for (u32 i = 0; i < page.RenderPositions.size(); ++i)
-	{
-		core::rect<s32> covered(page.RenderPositions[i], page.RenderSourceRects[i].getSize());
-		covered.clipAgainst(within);
-		if (covered.isValid())
-			pixels += static_cast<u64>(covered.getArea());
-	}
+		pixels += orv::pixelsWithin(
+			core::rect<s32>(page.RenderPositions[i], page.RenderSourceRects[i].getSize()), within);
 	return pixels;
 }
 
@@ -91,9 +88,7 @@ void CGUIFreetypeFont::draw(const core::stringw& text, const core::rect<s32>& po
 	}
 
 	uploadDirtyPages();
-	core::rect<s32> drawable(core::position2di(0, 0), core::dimension2di(Driver->getScreenSize()));
-	if (clip)
-		drawable.clipAgainst(*clip);
+	const core::rect<s32> drawable = orv::drawableArea(Driver->getScreenSize(), clip);
 	if (!Transparency)
 		color.setAlpha(255);
 	for (u32 i = 0; i < Pages.size(); ++i)

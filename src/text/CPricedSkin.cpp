@@ -1,5 +1,7 @@
 #include "text/CPricedSkin.h"
 
+#include "base/ScreenPixels.h"
+
 #include <algorithm>
 
 namespace orv {
@@ -33,11 +35,7 @@ CPricedSkin::~CPricedSkin()
 
 irr::u64 CPricedSkin::shownPixels(const irr::core::recti& rect, const irr::core::recti* clip) const
 {
-	irr::core::recti shown = rect;
-	if (clip)
-		shown.clipAgainst(*clip);
-	shown.clipAgainst(irr::core::recti(irr::core::position2di(0, 0), irr::core::dimension2di(Driver->getScreenSize())));
-	return shown.isValid() ? irr::u64(shown.getWidth()) * irr::u64(shown.getHeight()) : 0;
+	return pixelsWithin(rect, drawableArea(Driver->getScreenSize(), clip));
 }
 
 irr::video::SColor CPricedSkin::getColor(irr::gui::EGUI_DEFAULT_COLOR color) const

@@ -6,6 +6,7 @@
 #include <ITexture.h>
 #include <IVideoDriver.h>
 
+#include "base/ScreenPixels.h"
 #include "scene/CImage.h"
 #include "scene/CImageBatch.h"
 #include "scene/ISceneHost.h"
@@ -67,12 +68,10 @@ bool CGUISourceImage::takeDrawingTime(const irr::core::recti& source) const
 	CImageBatch* batch = host && host->getDevice() ? CImageBatch::find(host->getDevice()->getSceneManager()) : nullptr;
 	if (!batch)
 		return true;
-	irr::core::recti covered = ScaleImage ? AbsoluteRect
-										  : irr::core::recti(AbsoluteRect.UpperLeftCorner, source.getSize());
-	covered.clipAgainst(AbsoluteClippingRect);
-	covered.clipAgainst(irr::core::recti(
-		irr::core::position2di(0, 0), irr::core::dimension2di(Environment->getVideoDriver()->getScreenSize())));
-	return batch->takeScreenImage(covered.isValid() ? irr::u64(covered.getArea()) : 0);
+	const irr::core::recti covered = ScaleImage ? AbsoluteRect
+												: irr::core::recti(AbsoluteRect.UpperLeftCorner, source.getSize());
+	return batch->takeScreenImage(
+		pixelsWithin(covered, drawableArea(Environment->getVideoDriver()->getScreenSize(), &AbsoluteClippingRect)));
 }
 
 void CGUISourceImage::draw()
