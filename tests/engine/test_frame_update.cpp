@@ -194,7 +194,10 @@ TEST_F(FrameUpdate, TheFirstFrameOfAGameSimulatesOnlyTheTimeSinceItBegan)
 	{
 		SCOPED_TRACE(c.name);
 		sandbox.reset();
-		sandbox.reset(new test::CEngineSandbox());
+		// The launch clock stands still: the frames move only as the timer is told,
+		// however long the machine takes between them.
+		sandbox.reset(new test::CEngineSandbox(
+			test::SandboxFiles(), test::SSandboxLinks(), SClientLimits(), [] { return irr::u32(0); }));
 		ASSERT_TRUE(sandbox->started());
 		irr::ITimer* timer = engine().getDevice()->getTimer();
 		timer->stop();
