@@ -20,7 +20,9 @@
 // `largest-in-view` the level in view with the largest picture for every
 // object, drawn by the software renderer, which cuts it in pieces
 // (`largest-in-view busy`: with the client's Update spinning within the
-// scripts' time every frame).
+// scripts' time every frame; `largest-in-view busy-map`: and changing a tile
+// map of 4096 x 1536 one-pixel tiles on the same picture every frame, so
+// that it is composed and uploaded again whenever the frame lets it).
 
 #include <algorithm>
 #include <chrono>
@@ -247,10 +249,10 @@ std::string pictureFile(int width = 32, int height = 32)
 	return file;
 }
 
-std::string staticLevel(bool inView)
+std::string staticLevel(bool inView, irr::u32 objects)
 {
 	std::string text = "<?xml version=\"1.0\"?>\n<orvlevel version=\"1\">\n<sceneobjects>\n";
-	for (irr::u32 i = 0; i < STATIC_OBJECTS; ++i)
+	for (irr::u32 i = 0; i < objects; ++i)
 	{
 		// In view: around the camera, which looks at the origin.
 		const int x = inView ? int(i % IN_VIEW_COLUMNS * STATIC_SPACING) - 384
@@ -273,7 +275,24 @@ const char* const BUSY_CLIENT = "bool finished = true;\nint spins = 1000000;\n"
 								"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
 								"\tfinished = true;\n}\n";
 
-SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, bool busyScripts)
+// A tile map as large as a picture may be, of one-pixel tiles of the
+// level's picture, changed every frame before the same spin. Its level
+// leaves the world memory for its tiles (12 MiB, 1,536 objects' worth).
+const irr::u32 MAP_LEVEL_OBJECTS = 47500;
+const char* const BUSY_MAP_CLIENT = "bool finished = true;\nint spins = 1000000;\nTiledSceneObject@ map;\n"
+									"void Update(SceneObject@+ self, uint t)\n{\n"
+									"\tif (map is null)\n\t{\n"
+									"\t\t@map = cast<TiledSceneObject>(Engine.create_sceneobject(\"\", ESOT_TILED));\n"
+									"\t\tmap.Tileset_Tile_Dimension = dimension2di(1, 1);\n"
+									"\t\tmap.Tile_Dimension = dimension2di(4096, 1536);\n"
+									"\t\tmap.set_Tiles(array<uint8>(2 * 4096 * 1536, 0));\n"
+									"\t\tmap.Tileset = \"tile.tga\";\n\t}\n"
+									"\telse\n\t\tmap.Tileset_Tile_Dimension = dimension2di(1, 1);\n"
+									"\tspins = finished ? spins + spins / 8 : spins / 2;\n\tfinished = false;\n"
+									"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
+									"\tfinished = true;\n}\n";
+
+SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, const char* client)
 {
 	SStaticFigures figures;
 	std::random_device random;
@@ -284,7 +303,8 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, bool busyScr
 	if (largestOnSoftware)
 		std::ofstream(folder / "settings.ini", std::ios::binary)
 			<< "[Window]\ndriver = software\nwidth = 800\nheight = 600\n";
-	std::ofstream(folder / "level.xml", std::ios::binary) << staticLevel(inView);
+	std::ofstream(folder / "level.xml", std::ios::binary)
+		<< staticLevel(inView, client == BUSY_MAP_CLIENT ? MAP_LEVEL_OBJECTS : STATIC_OBJECTS);
 
 	SEngineLaunch launch;
 	launch.programDirectory = irr::core::ustring16((folder.string() + "/").c_str()).toWCHAR_s();
@@ -296,8 +316,8 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, bool busyScr
 	{
 		engine->getDevice()->getLogger()->setLogLevel(irr::ELL_NONE);
 		engine->setGameRunning(true);
-		if (busyScripts)
-			engine->getClientModule()->load(BUSY_CLIENT, "main");
+		if (client)
+			engine->getClientModule()->load(client, "main");
 		CLevelLoader::getInstance()->loadLevel(engine->getDevice(), engine->getWorld(), "level.xml");
 		figures.objects = static_cast<irr::u32>(CObjectManager::getInstance()->getSceneObjects().size());
 		std::vector<double> frames;
@@ -323,12 +343,14 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, bool busyScr
 	return figures;
 }
 
-void reportStaticLevel(bool inView, bool largestOnSoftware = false, bool busyScripts = false)
+// `client`: the client's script, if any, and what it does.
+void reportStaticLevel(
+	bool inView, bool largestOnSoftware = false, const char* client = nullptr, const char* clientDoes = "")
 {
 	int status = 0;
 	std::fflush(stdout);
 	const SStaticFigures figures = bench::inChild(
-		[inView, largestOnSoftware, busyScripts] { return playStaticLevel(inView, largestOnSoftware, busyScripts); },
+		[inView, largestOnSoftware, client] { return playStaticLevel(inView, largestOnSoftware, client); },
 		SStaticFigures(), &status);
 	if (figures.longestMs < 0.0)
 		std::printf("the level did not play (the engine did not start, or wait status %d)\n", status);
@@ -338,7 +360,7 @@ void reportStaticLevel(bool inView, bool largestOnSoftware = false, bool busyScr
 		!figures.drawn          ? "null driver"
 			: largestOnSoftware ? "drawn by the software renderer"
 								: "drawn through OpenGL",
-		busyScripts ? ", the client's Update spinning within the scripts' time" : "");
+		clientDoes);
 	std::printf(
 		"longest frame (update and render):        %8.3f ms  (of %d)\n", figures.longestMs, STATIC_MEASURED_FRAMES);
 	std::printf("mean frame:                               %8.3f ms\n", figures.meanMs);
@@ -358,7 +380,16 @@ int main(int argc, char** argv)
 	}
 	if (argc >= 2 && std::strcmp(argv[1], "largest-in-view") == 0)
 	{
-		reportStaticLevel(true, true, argc == 3 && std::strcmp(argv[2], "busy") == 0);
+		const bool busy = argc == 3 && std::strcmp(argv[2], "busy") == 0;
+		const bool busyMap = argc == 3 && std::strcmp(argv[2], "busy-map") == 0;
+		reportStaticLevel(true, true,
+			busy          ? BUSY_CLIENT
+				: busyMap ? BUSY_MAP_CLIENT
+						  : nullptr,
+			busy          ? ", the client's Update spinning within the scripts' time"
+				: busyMap ? ", the client's Update changing a tile map of the picture's size in one-pixel tiles "
+							"and spinning within the scripts' time"
+						  : "");
 		return 0;
 	}
 	if (argc == 2 && (std::strcmp(argv[1], "grid") == 0 || std::strcmp(argv[1], "in-view") == 0))
