@@ -1,10 +1,15 @@
 #include "base/LeadingInteger.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace orv {
 
-irr::s32 readLeadingInteger(const char* text, size_t length)
+namespace {
+
+// What it reads is ASCII: any other unit ends the number as a byte of its
+// UTF-8 form would.
+template <typename Unit> irr::s32 readLeading(const Unit* text, size_t length)
 {
 	size_t i = 0;
 	while (i < length && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
@@ -28,10 +33,22 @@ irr::s32 readLeadingInteger(const char* text, size_t length)
 	return static_cast<irr::s32>(negative ? -magnitude : magnitude);
 }
 
+} // namespace
+
+irr::s32 readLeadingInteger(const char* text, size_t length)
+{
+	return readLeading(text, length);
+}
+
 irr::s32 readLeadingInteger(const irr::core::ustring16& text)
 {
-	const std::string utf8 = text.toUTF8_std();
-	return readLeadingInteger(utf8.data(), utf8.size());
+	return readLeadingInteger(text, text.size_raw());
+}
+
+irr::s32 readLeadingInteger(const irr::core::ustring16& text, size_t units)
+{
+	const std::u16string_view all = text.toUTF16_std();
+	return readLeading(all.data(), std::min(units, all.size()));
 }
 
 } // namespace orv

@@ -13,5 +13,7 @@ namespace orv {
 //! the 32-bit range saturate at its bounds instead of wrapping.
 irr::s32 readLeadingInteger(const char* text, size_t length);
 irr::s32 readLeadingInteger(const irr::core::ustring16& text);
+//! The same, of the text's first `units` UTF-16 code units, read in place.
+irr::s32 readLeadingInteger(const irr::core::ustring16& text, size_t units);
 
 } // namespace orv

@@ -166,6 +166,8 @@ enum ELimit
 	EL_ANIMATION_SPRITES,
 	EL_ANIMATION_PLACEMENTS,
 	EL_ANIMATION_DIRECTION_PLACEMENTS,
+	EL_ANIMATION_WORD_CHARACTERS,
+	EL_ANIMATION_FRAME_SOUNDS,
 	EL_SHOWN_SPRITES,
 	EL_TILED_MAP_PIXELS_A_FRAME,
 	EL_TILED_MAP_PIXELS_KEPT,
@@ -988,6 +990,19 @@ constexpr LimitLedger makeLimitLedger()
 		ELU_COUNT, ELP_AUTHORS, "more are dropped",
 		"Each object holds the sprite nodes of the frame it shows; a frame of more would cost megabytes on "
 		"every object that plays it."};
+	r[EL_ANIMATION_WORD_CHARACTERS] = {
+		"Characters of a placement's word, and of an attribute's text read as the number it names", 256, ELU_CHARACTERS,
+		ELP_AUTHORS | ELP_SERVERS,
+		"a placement with a longer word is dropped; a number is read from an attribute's first characters",
+		"Every step of every object reads the three words of each placement its frame shows, each a number or "
+		"the name of a class attribute whose text is read as one. Read in full at every step, 16 placements of "
+		"words of 340,000 characters shown by 512 objects made frames of 10.9-13.0 s (Release). A word's own "
+		"number is read once as the file is; a name or a number is a few characters."};
+	r[EL_ANIMATION_FRAME_SOUNDS] = {"Sounds of one frame of an animation", 16, ELU_COUNT, ELP_AUTHORS,
+		"more are dropped",
+		"Every step of every object that shows the frame walks its sounds: one frame of 1,040,000 sounds played "
+		"by 512 objects made frames of 3.3-4.0 s (Release, a sound missing or not). A file sounds once a frame "
+		"whatever asks, so a frame keeps each file once and none that is missing."};
 	r[EL_SHOWN_SPRITES] = {"Sprites all animated objects show together (each placement of a frame an object shows)",
 		8192, ELU_COUNT, ELP_AUTHORS,
 		"further sprites of a frame are left out until others stop showing, and the console says so once a game",

@@ -124,7 +124,7 @@ size_t frameBytes(const SAnimationFrame& frame)
 	{
 		bytes += placements.capacity() * sizeof(SSpritePlacement);
 		for (const SSpritePlacement& placement : placements)
-			bytes += textBytes(placement.sprite) + textBytes(placement.x) + textBytes(placement.y);
+			bytes += textBytes(placement.sprite.text) + textBytes(placement.x.text) + textBytes(placement.y.text);
 	}
 	return bytes;
 }
@@ -148,6 +148,8 @@ struct CAnimation::SParse
 	size_t Placements = 0;
 	bool PlacementsDropped = false;
 	bool DirectionPlacementsDropped = false;
+	bool LongWordsDropped = false;
+	bool SoundsDropped = false;
 	bool FramesDropped = false;
 	bool SpritesDropped = false;
 	// Once the bound of all animations refused, nothing more is asked of it.
@@ -190,6 +192,8 @@ bool CAnimation::parse(const char* text, size_t size, IAnimationContent& content
 		return false;
 
 	DirectionCount = 4;
+	NumberCharacters = limits[EL_ANIMATION_WORD_CHARACTERS];
+	NameCharacters = limits[EL_CONTENT_NAME_CHARACTERS];
 	SParse parse(limits);
 	const char* at = text;
 	const char* const end = at + size;
@@ -302,19 +306,35 @@ void CAnimation::readFrameLine(SParse& parse, IAnimationContent& content)
 	}
 	else if (first.is("PLAYSOUND"))
 	{
-		if (words.size() >= 2)
-		{
-			SFrameSound sound;
-			sound.source = content.getSound(words[1].text());
-			sound.x = words.size() >= 3 ? words[2].number() : 0;
-			sound.y = words.size() >= 4 ? words[3].number() : 0;
-			parse.Frame.sounds.push_back(sound);
-		}
+		readSound(parse, content);
 	}
 	else
 	{
 		readPlacements(parse);
 	}
+}
+
+void CAnimation::readSound(SParse& parse, IAnimationContent& content)
+{
+	const Words& words = parse.LineWords;
+	if (words.size() < 2)
+		return;
+	std::vector<SFrameSound>& sounds = parse.Frame.sounds;
+	if (sounds.size() >= parse.Limits[EL_ANIMATION_FRAME_SOUNDS])
+	{
+		parse.SoundsDropped = true;
+		return;
+	}
+	SFrameSound sound;
+	sound.source = content.getSound(words[1].text());
+	// A file sounds once a frame, from where it was first asked for; a
+	// missing one never does.
+	const auto same = [&sound](const SFrameSound& kept) { return kept.source == sound.source; };
+	if (!sound.source || std::any_of(sounds.begin(), sounds.end(), same))
+		return;
+	sound.x = words.size() >= 3 ? words[2].number() : 0;
+	sound.y = words.size() >= 4 ? words[3].number() : 0;
+	sounds.push_back(sound);
 }
 
 void CAnimation::readPlacements(SParse& parse)
@@ -336,7 +356,14 @@ void CAnimation::readPlacements(SParse& parse)
 			parse.DirectionPlacementsDropped = true;
 			break;
 		}
-		placements.push_back({words[i].text(), words[i + 1].text(), words[i + 2].text()});
+		const size_t longest = parse.Limits[EL_ANIMATION_WORD_CHARACTERS];
+		if (words[i].length > longest || words[i + 1].length > longest || words[i + 2].length > longest)
+		{
+			parse.LongWordsDropped = true;
+			continue;
+		}
+		placements.push_back({{words[i].text(), words[i].number()}, {words[i + 1].text(), words[i + 1].number()},
+			{words[i + 2].text(), words[i + 2].number()}});
 		++parse.Placements;
 	}
 	if (++parse.Direction >= parse.Frame.directions.size())
@@ -380,6 +407,11 @@ void CAnimation::warnDropped(const SParse& parse) const
 		warn(more(EL_ANIMATION_FRAMES) + " frames; the rest are dropped:");
 	if (parse.SpritesDropped)
 		warn(more(EL_ANIMATION_SPRITES) + " sprites; the rest are dropped:");
+	if (parse.LongWordsDropped)
+		warn("Animation has sprite placements with a word of more than " +
+			std::to_string(parse.Limits[EL_ANIMATION_WORD_CHARACTERS]) + " characters; they are dropped:");
+	if (parse.SoundsDropped)
+		warn(more(EL_ANIMATION_FRAME_SOUNDS) + " sounds in one frame; the rest are dropped:");
 }
 
 void CAnimation::warn(const std::string& what) const

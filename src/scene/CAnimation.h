@@ -35,13 +35,20 @@ struct SAnimationSprite
 	irr::core::rect<irr::s32> rect;
 };
 
-//! One sprite of one direction of a frame. The texts stay as written: when
-//! the animation is applied, they may name class attributes of the object.
+//! A word of a placement as written, and the number it reads as, read once
+//! with the file: the word may also name a class attribute of the object.
+struct SPlacementWord
+{
+	irr::core::ustring16 text;
+	irr::s32 number = 0;
+};
+
+//! One sprite of one direction of a frame.
 struct SSpritePlacement
 {
-	irr::core::ustring16 sprite;
-	irr::core::ustring16 x;
-	irr::core::ustring16 y;
+	SPlacementWord sprite;
+	SPlacementWord x;
+	SPlacementWord y;
 };
 
 struct SFrameSound
@@ -91,10 +98,11 @@ public:
 	//! and sounds from the content and its bytes from `memory`, the bound of
 	//! all animations. Throws std::runtime_error when the file is missing,
 	//! larger than EL_ANIMATION_FILE_BYTES, does not begin with "GANI0001",
-	//! or holds nothing after it. Frames, sprites and placements past the
-	//! limits (EL_ANIMATION_FRAMES, ..._SPRITES, ..._PLACEMENTS and
-	//! ..._DIRECTION_PLACEMENTS) are dropped with a warning; so is what the
-	//! bound of all animations refuses.
+	//! or holds nothing after it. Frames, sprites, placements and sounds past
+	//! the limits (EL_ANIMATION_FRAMES, ..._SPRITES, ..._PLACEMENTS,
+	//! ..._DIRECTION_PLACEMENTS, ..._WORD_CHARACTERS and ..._FRAME_SOUNDS)
+	//! are dropped with a warning; so is what the bound of all animations
+	//! refuses.
 	CAnimation(const irr::core::ustring16& name, irr::io::IFileSystem* fileSystem, IAnimationContent& content,
 		const SClientLimits& limits, CBound& memory);
 	~CAnimation();
@@ -139,6 +147,7 @@ private:
 	void readFrameLine(SParse& parse, IAnimationContent& content);
 	// Placements of one direction; the last direction finishes the frame.
 	void readPlacements(SParse& parse);
+	void readSound(SParse& parse, IAnimationContent& content);
 	void finishFrame(SParse& parse);
 	// One warning for each limit the text went past.
 	void warnDropped(const SParse& parse) const;
@@ -154,6 +163,10 @@ private:
 	SpriteMap Sprites;
 	CBound& Memory;
 	size_t HeldBytes = 0;
+	// Characters of an attribute's text read as a placement's number, and
+	// of one that may name a sprite's picture.
+	size_t NumberCharacters = 0;
+	size_t NameCharacters = 0;
 };
 
 } // namespace orv

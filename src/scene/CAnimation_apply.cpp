@@ -12,19 +12,22 @@ namespace orv {
 
 namespace {
 
-// A placement's text is a number, or, on an object whose class attributes
-// hold one of that name, that attribute's value read as a number.
-irr::s32 placementNumber(const irr::core::ustring16& text, const CSceneObject* object)
+// A placement's word is a number, or, on an object whose class attributes
+// hold one of that name, that attribute's value read as a number from its
+// first characters: every step reads it again.
+irr::s32 placementNumber(const SPlacementWord& word, const CSceneObject* object, size_t characters)
 {
-	if (object)
-		if (const SAttribute* attribute = object->getClassAttributes().findByName(text))
-			return readLeadingInteger(attribute->getString());
-	return readLeadingInteger(text);
+	const SAttribute* attribute = object ? object->getClassAttributes().findByName(word.text) : nullptr;
+	if (!attribute)
+		return word.number;
+	if (attribute->type == EAT_STRING)
+		return readLeadingInteger(attribute->textValue, characters);
+	return readLeadingInteger(attribute->getString());
 }
 
 // Sprite images of an object are chosen by its class: the attribute named
 // like the sprite's image names the image to draw.
-CImage* placementImage(const SAnimationSprite& sprite, const CSceneObject* object)
+CImage* placementImage(const SAnimationSprite& sprite, const CSceneObject* object, size_t nameCharacters)
 {
 	ISceneHost* host = getSceneHost();
 	if (!sprite.image || !host)
@@ -32,7 +35,12 @@ CImage* placementImage(const SAnimationSprite& sprite, const CSceneObject* objec
 	if (!object)
 		return host->findImage(sprite.image->getName());
 	const SAttribute* attribute = object->getClassAttributes().findByName(sprite.image->getName());
-	return attribute ? host->findImage(attribute->getString()) : nullptr;
+	if (!attribute)
+		return nullptr;
+	// Looked for at every step: a text too long to name a file is not copied to find so.
+	if (attribute->type == EAT_STRING && attribute->textValue.size_raw() > nameCharacters)
+		return nullptr;
+	return host->findImage(attribute->getString());
 }
 
 } // namespace
@@ -63,12 +71,12 @@ void CAnimation::makeSprites(CAnimatedSpriteSceneNode& node, irr::u32 frame, irr
 	for (size_t i = 0; i < looked; ++i)
 	{
 		const SSpritePlacement& placement = placements[i];
-		auto sprite = Sprites.find(static_cast<irr::u32>(placementNumber(placement.sprite, object)));
+		auto sprite = Sprites.find(static_cast<irr::u32>(placementNumber(placement.sprite, object, NumberCharacters)));
 		if (sprite == Sprites.end())
 			continue;
-		const irr::s32 x = placementNumber(placement.x, object);
-		const irr::s32 y = placementNumber(placement.y, object);
-		CImage* image = placementImage(sprite->second, object);
+		const irr::s32 x = placementNumber(placement.x, object, NumberCharacters);
+		const irr::s32 y = placementNumber(placement.y, object, NumberCharacters);
+		CImage* image = placementImage(sprite->second, object, NameCharacters);
 		if (!image)
 			continue;
 		C2DImageSceneNode* spriteNode = node.spriteAt(shown);

@@ -280,6 +280,11 @@ CScriptEngineWork::CScriptEngineWork(asIScriptEngine* engine) : Before(setThread
 	Budget->look();
 }
 
+CScriptEngineWork::CScriptEngineWork()
+	: CScriptEngineWork(asGetActiveContext() ? asGetActiveContext()->GetEngine() : nullptr)
+{
+}
+
 CScriptEngineWork::~CScriptEngineWork()
 {
 	setThreadMemoryAccount(Before);

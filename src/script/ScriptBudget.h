@@ -203,6 +203,8 @@ class CScriptEngineWork
 {
 public:
 	explicit CScriptEngineWork(AngelScript::asIScriptEngine* engine);
+	//! Work of the run of the script that called the native.
+	CScriptEngineWork();
 	~CScriptEngineWork();
 	CScriptEngineWork(const CScriptEngineWork&) = delete;
 	CScriptEngineWork& operator=(const CScriptEngineWork&) = delete;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -19,7 +20,8 @@ using namespace orv;
 
 namespace {
 
-// Records what the animation asks for; hands out no images and no sounds.
+// Records what the animation asks for; hands out no images, and for a sound
+// a token of its name that stands for a source (none for "missing.wav").
 class CRecordingContent : public IAnimationContent
 {
 public:
@@ -31,10 +33,13 @@ public:
 	audio::IAudioSource* getSound(const irr::core::ustring16& name) override
 	{
 		sounds.push_back(name.toUTF8_std());
-		return nullptr;
+		if (sounds.back() == "missing.wav")
+			return nullptr;
+		return reinterpret_cast<audio::IAudioSource*>(&soundTokens[sounds.back()]);
 	}
 	std::vector<std::string> images;
 	std::vector<std::string> sounds;
+	std::map<std::string, char> soundTokens;
 };
 
 // A device only for its file system, working in a folder of the test's own.
@@ -106,8 +111,8 @@ std::string describe(const CAnimation& animation)
 			for (size_t p = 0; p < frame.directions[d].size(); ++p)
 			{
 				const SSpritePlacement& placement = frame.directions[d][p];
-				out << (p ? " " : "") << placement.sprite.toUTF8_std() << "@" << placement.x.toUTF8_std() << ","
-					<< placement.y.toUTF8_std();
+				out << (p ? " " : "") << placement.sprite.text.toUTF8_std() << "@" << placement.x.text.toUTF8_std()
+					<< "," << placement.y.text.toUTF8_std();
 			}
 		}
 		out << "]";
@@ -203,6 +208,11 @@ TEST_F(AnimationFileTest, ParsesSpritesFramesAndKeywords)
 		{"PLAYSOUND in the frame under construction; missing x or y is 0; without a file ignored",
 			SPRITE1 + "SINGLEDIRECTION\nANI\nPLAYSOUND step.wav 3 4\nPLAYSOUND hit.wav 7\nPLAYSOUND\n1 0 0\nANIEND\n",
 			"dirs=1 cont=1 loop=0 back= sprites=1:0,0,32,32 frames=50[1@0,0]{3,4}{7,0}"},
+		{"a frame keeps a file once, where it was first asked for, and none that is missing",
+			SPRITE1 +
+				"SINGLEDIRECTION\nANI\nPLAYSOUND a.wav 1 1\nPLAYSOUND missing.wav 2 2\nPLAYSOUND a.wav 3 3\n"
+				"1 0 0\nPLAYSOUND a.wav 4 4\n1 0 0\nANIEND\n",
+			"dirs=1 cont=0 loop=0 back= sprites=1:0,0,32,32 frames=50[1@0,0]{1,1};50[1@0,0]{4,4}"},
 		{"several blocks append; ANIEND discards the frame begun",
 			SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0\nWAIT 1\nANIEND\nANI\n1 1 1\nANIEND\n",
 			"dirs=1 cont=0 loop=0 back= sprites=1:0,0,32,32 frames=50[1@0,0];50[1@1,1]"},
@@ -240,7 +250,7 @@ TEST_F(AnimationFileTest, TextIsOneBytePerCharacter)
 	EXPECT_EQ(content.sounds, std::vector<std::string>{"\u00a9.wav"});
 	EXPECT_EQ(animation->getSetBackTo().toUTF8_std(), "\u00fcber.gani");
 	ASSERT_EQ(animation->getFrames().size(), 1u);
-	EXPECT_EQ(animation->getFrames()[0].directions[0].at(0).x.toUTF8_std(), "\u00b5");
+	EXPECT_EQ(animation->getFrames()[0].directions[0].at(0).x.text.toUTF8_std(), "\u00b5");
 }
 
 TEST_F(AnimationFileTest, PlacementsAndFramesStopAtTheirCaps)
@@ -316,6 +326,7 @@ TEST_F(AnimationFileTest, CapsAreTheLimitsItIsMadeWith)
 		size_t placements;
 		size_t sprites;
 		const char* warning;
+		size_t sounds = 0;
 	} cases[] = {
 		{EL_ANIMATION_PLACEMENTS, SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0 1 0 0\n1 0 0 1 0 0\nANIEND\n", 2, 3, 1,
 			"Animation has more than 3 sprite placements; the rest are dropped: \"a.gani\""},
@@ -327,6 +338,14 @@ TEST_F(AnimationFileTest, CapsAreTheLimitsItIsMadeWith)
 			"Animation has more than 3 frames; the rest are dropped: \"a.gani\""},
 		{EL_ANIMATION_SPRITES, SPRITE1 + "SPRITE 2 a 0 0 1 1 x\nSPRITE 3 a 0 0 1 1 x\nSPRITE 4 a 0 0 1 1 x\n", 0, 0, 3,
 			"Animation has more than 3 sprites; the rest are dropped: \"a.gani\""},
+		{EL_ANIMATION_WORD_CHARACTERS, SPRITE1 + "SINGLEDIRECTION\nANI\n1 0 0 1 1234 0 1 abc 0 1 0 -123\nANIEND\n", 1,
+			2, 1,
+			"Animation has sprite placements with a word of more than 3 characters; they are dropped: \"a.gani\""},
+		{EL_ANIMATION_FRAME_SOUNDS,
+			SPRITE1 +
+				"SINGLEDIRECTION\nANI\nPLAYSOUND a.wav\nPLAYSOUND b.wav\nPLAYSOUND c.wav\nPLAYSOUND d.wav\n"
+				"1 0 0\nANIEND\n",
+			1, 1, 1, "Animation has more than 3 sounds in one frame; the rest are dropped: \"a.gani\"", 3},
 	};
 	for (const Case& c : cases)
 	{
@@ -341,6 +360,7 @@ TEST_F(AnimationFileTest, CapsAreTheLimitsItIsMadeWith)
 		EXPECT_EQ(animation->getFrames().size(), c.frames);
 		EXPECT_EQ(placements, c.placements);
 		EXPECT_EQ(animation->getSprites().size(), c.sprites);
+		EXPECT_EQ(animation->getFrames().empty() ? 0u : animation->getFrames()[0].sounds.size(), c.sounds);
 		ASSERT_EQ(logger.lines.size(), 1u);
 		EXPECT_EQ(logger.lines[0].hint, c.warning);
 	}

@@ -271,6 +271,44 @@ TEST_F(SpriteNodeTest, ObjectClassAttributesChooseSpritesPositionsAndImages)
 	CObjectManager::getInstance()->remove(40);
 }
 
+// Every step reads a placement's attributes again: a number from the first
+// characters of its text, and a picture only from a text that may name one.
+TEST_F(SpriteNodeTest, LongAttributeTextsAreReadFromTheirFirstCharacters)
+{
+	sandbox->folder().write(
+		"body.gani", "GANI0001SPRITE 1 body.png 0 0 32 32 x\nSINGLEDIRECTION\nANI\n1 LEFT 0\nANIEND\n");
+	const size_t read = SClientLimits()[EL_ANIMATION_WORD_CHARACTERS];
+	const size_t named = SClientLimits()[EL_CONTENT_NAME_CHARACTERS];
+	struct Case
+	{
+		std::string left;
+		std::string picture;
+		bool shown;
+		irr::f32 x;
+	} cases[] = {
+		{std::string(read - 2, ' ') + "16", "skins/red.png", true, 8.0f},
+		{std::string(read, ' ') + "16", "skins/red.png", true, -8.0f},
+		{"16", std::string(named + 1, 'a'), false, 0.0f},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.left.size());
+		CSceneObject* object = CObjectManager::getInstance()->createSceneObject(40, ESOT_ANIMATED, "");
+		ASSERT_NE(object, nullptr);
+		object->getClassAttributes().setString("LEFT", -1, c.left.c_str());
+		object->getClassAttributes().setString("body.png", -1, c.picture.c_str());
+		ASSERT_TRUE(apply("body.gani", object));
+		ASSERT_EQ(node->getShownSprites().size(), c.shown ? 1u : 0u);
+		if (c.shown)
+			EXPECT_EQ(node->getShownSprites()[0]->getPosition().X, c.x);
+		// The next case on a node of its own.
+		node->remove();
+		node->drop();
+		node = makeNode();
+		CObjectManager::getInstance()->remove(40);
+	}
+}
+
 namespace {
 
 // An animation of one sprite placed once in each direction of every frame:

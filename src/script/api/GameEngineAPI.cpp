@@ -27,12 +27,6 @@ using irr::core::ustring16;
 
 namespace {
 
-asIScriptEngine* activeScriptEngine()
-{
-	asIScriptContext* context = asGetActiveContext();
-	return context ? context->GetEngine() : nullptr;
-}
-
 // A script may ask for the same refused thing in a loop: one line a kind.
 void warn(const char* kind, const char* message)
 {
@@ -58,7 +52,7 @@ irr::u32 sendEvent(CSceneObject* sender, const ustring16& event, const ustring16
 	const irr::core::vector2df& origin, irr::f32 range, IGameHost* engine)
 {
 	// The deliveries are the sending run's time.
-	const CScriptEngineWork work(activeScriptEngine());
+	const CScriptEngineWork work;
 	return engine->sendEvent(sender, event, data, origin, range);
 }
 
@@ -92,7 +86,7 @@ void loadLevel(const ustring16& name, IGameHost* engine)
 {
 	const auto load = [engine, name] {
 		// Loading counts as the run's time; what the level keeps is the engine's.
-		const CScriptEngineWork work(activeScriptEngine());
+		const CScriptEngineWork work;
 		if (CLevelLoader* levels = CLevelLoader::getInstance())
 			levels->loadLevel(engine->getDevice(), engine->getWorld(), name);
 		// The time spent loading is not simulated.
@@ -134,7 +128,7 @@ CSceneObject* createSceneObject(const ustring16& className, irr::s32 type, IGame
 	const irr::u32 id = objects->getNextFreeId();
 	if (id == 0)
 		return nullptr;
-	const CScriptEngineWork work(activeScriptEngine());
+	const CScriptEngineWork work;
 	CSceneObject* object = engine->createSceneObject(id, static_cast<irr::u32>(type), className);
 	if (object)
 		object->grab(); // the script's own reference

@@ -12,6 +12,7 @@
 #include "scene/CAnimatedSpriteSceneNode.h"
 #include "scene/CAnimation.h"
 #include "scene/ISceneHost.h"
+#include "script/ScriptBudget.h"
 #include "script/api/ChargedCopy.h"
 #include "script/api/SceneObjectTypes.h"
 #include "world/CAnimatedSceneObject.h"
@@ -65,6 +66,8 @@ void setAnimatedDirection(irr::u32 direction, CAnimatedSceneObject* object)
 		return;
 	attribute->setUInt(direction);
 	object->markEngineAttributeChanged(EP_DIRECTION);
+	// Placing the sprites of the frame anew is the run's time.
+	const CScriptEngineWork work;
 	if (CAnimatedSpriteSceneNode* node = findSpriteNode(object))
 		node->setDirection(direction);
 }
@@ -89,6 +92,8 @@ bool setAnimation(const ustring16& name, CAnimatedSceneObject* object)
 {
 	if (name.empty() || object->getType() != ESOT_ANIMATED)
 		return false;
+	// Reading the file, or placing its first frame's sprites anew, is the run's time.
+	const CScriptEngineWork work;
 	CAnimatedSpriteSceneNode* node = findSpriteNode(object);
 	if (!node)
 		return false;
