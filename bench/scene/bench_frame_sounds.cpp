@@ -1,0 +1,154 @@
+// A package whose one animation has a frame of a million PLAYSOUND lines,
+// all naming one sound: every object that comes to the frame walks them all
+// (a sound is started once a frame, but each line is looked at), and
+// nothing bounds the sounds of a frame but the animation file's 16 MiB. The
+// frame loops every 50 ms; OBJECTS animated objects of one level play it,
+// all in view (they show no sprite). Without an argument past the objects
+// the sound is missing (its source is null, so each line costs a test);
+// `device` plays a small WAV on OpenAL's null device, where each line costs
+// a look-up in the frame's started sounds.
+//
+// Every frame runs the engine's update and render with the device's own
+// clock, 60 ms after the last one ended (not timed). Prints each frame, then the longest frame after the loading and
+// the peak resident memory (VmHWM) on its last lines.
+//
+// `bench_frame_sounds [objects [device]]`.
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "engine/CGameEngine.h"
+#include "script/CScriptModule.h"
+#include "world/CObjectManager.h"
+
+#include "support/FreshEngine.h"
+
+using namespace orv;
+
+namespace {
+
+const int FRAMES = 400;
+const int FRAMES_AFTER = 5;
+// "PLAYSOUND s.wav\n" is 16 bytes: the file stays below 16 MiB.
+const unsigned long SOUND_LINES = 1040000;
+
+typedef std::chrono::steady_clock Clock;
+
+double peakRssMb()
+{
+	rusage usage;
+	getrusage(RUSAGE_SELF, &usage);
+	return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void put32(std::ofstream& out, std::uint32_t v)
+{
+	for (int i = 0; i < 4; ++i)
+		out.put(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+void put16(std::ofstream& out, std::uint16_t v)
+{
+	out.put(static_cast<char>(v & 0xFF));
+	out.put(static_cast<char>(v >> 8));
+}
+
+// A tenth of a second of silence, 16-bit mono at 22050 Hz.
+void writeWav(const bench::CFreshEngine& fresh)
+{
+	const std::uint32_t samples = 2205;
+	std::ofstream wav(fresh.folder() / "s.wav", std::ios::binary);
+	wav << "RIFF";
+	put32(wav, 36 + samples * 2);
+	wav << "WAVEfmt ";
+	put32(wav, 16);
+	put16(wav, 1);
+	put16(wav, 1);
+	put32(wav, 22050);
+	put32(wav, 22050 * 2);
+	put16(wav, 2);
+	put16(wav, 16);
+	wav << "data";
+	put32(wav, samples * 2);
+	for (std::uint32_t i = 0; i < samples; ++i)
+		put16(wav, 0);
+}
+
+void writeAnimation(const bench::CFreshEngine& fresh)
+{
+	std::ofstream gani(fresh.folder() / "loud.gani", std::ios::binary);
+	gani << "GANI0001\nSINGLEDIRECTION\nLOOP\nANI\n";
+	for (unsigned long i = 0; i < SOUND_LINES; ++i)
+		gani << "PLAYSOUND s.wav\n";
+	gani << "none\nANIEND\n";
+}
+
+void writeLevel(const bench::CFreshEngine& fresh, unsigned long objects)
+{
+	std::ofstream xml(fresh.folder() / "many.xml");
+	xml << "<orvlevel version=\"1\"><sceneobjects>";
+	for (unsigned long i = 0; i < objects; ++i)
+		xml << "<object type=\"animated\" class=\"walker\"><property name=\"x\" type=\"float\" value=\""
+			<< 100 + (i % 32) * 20 << "\"/><property name=\"y\" type=\"float\" value=\"" << 100 + (i / 32) * 20
+			<< "\"/><property name=\"image\" value=\"loud.gani\"/></object>";
+	xml << "</sceneobjects></orvlevel>";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	const unsigned long objects = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 1024;
+	const bool device = argc > 2 && std::strcmp(argv[2], "device") == 0;
+	setenv("ALSOFT_DRIVERS", device ? "null" : "none", 1);
+	bench::CFreshEngine fresh("frame-sounds");
+	if (device)
+		writeWav(fresh);
+	writeAnimation(fresh);
+	writeLevel(fresh, objects);
+	CGameEngine* engine = fresh.start();
+	if (!engine)
+		return 1;
+	engine->getClientModule()->load("bool loaded = false;\nvoid Update(SceneObject@+ self, uint t) {"
+									" if (!loaded) { loaded = true; Engine.load_level(\"many.xml\"); } }",
+		"main");
+	engine->setGameRunning(true);
+
+	double longest = 0.0;
+	int after = 0;
+	for (int frame = 0; frame < FRAMES; ++frame)
+	{
+		// Past the frame's 50 ms, so that every object steps in the frame.
+		std::this_thread::sleep_for(std::chrono::milliseconds(60));
+		const std::size_t before = CObjectManager::getInstance()->getSceneObjects().size();
+		const Clock::time_point start = Clock::now();
+		if (!engine->update())
+			break;
+		engine->render();
+		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+		const std::size_t made = CObjectManager::getInstance()->getSceneObjects().size();
+		const bool loading = made != before || made < objects;
+		std::printf("frame %d: %.1f ms, %zu objects%s\n", frame, ms, made, loading ? " (loading)" : "");
+		std::fflush(stdout);
+		if (!loading)
+		{
+			longest = std::max(longest, ms);
+			++after;
+		}
+		if (after >= FRAMES_AFTER)
+			break;
+	}
+	std::printf("%lu objects, a frame of %lu sounds%s\n", objects, SOUND_LINES, device ? ", played" : ", missing");
+	std::printf("longest frame after the loading (%d frames): %.1f ms\n", after, longest);
+	std::printf("peak resident memory: %.1f MiB\n", peakRssMb());
+	return 0;
+}
