@@ -1,7 +1,7 @@
 // A package whose one animation has a frame of a million PLAYSOUND lines,
-// all naming one sound: every object that comes to the frame walks them all
-// (a sound is started once a frame, but each line is looked at), and
-// nothing bounds the sounds of a frame but the animation file's 16 MiB. The
+// all naming one sound: every object that came to the frame walked them all
+// (3.3-4.0 s frames); a frame now keeps each file once, none missing, and
+// at most the ledger's sounds of a frame. The
 // frame loops every 50 ms; OBJECTS animated objects of one level play it,
 // all in view (they show no sprite). Without an argument past the objects
 // the sound is missing (its source is null, so each line costs a test);

@@ -1,7 +1,9 @@
 // A package whose one animation writes its sprite placements with long
-// words: the sprite's number, x and y are read from their text every time
-// a frame is shown (a word may name a class attribute), so each word costs
-// its whole length at every step of every object that plays it. One frame
+// words: every time a frame is shown each word is looked up as the name of
+// a class attribute, and a word's number was once read from its whole text
+// there too (10.9-13.0 s frames at 340,000 letters). Words past the
+// placement word bound now drop their placements; 255 letters is the
+// longest shape that plays. One frame
 // of PLACEMENTS placements, each word "1" or "" followed by WORD_UNITS
 // letters (the file stays below the animation file's 16 MiB), played in a
 // loop by OBJECTS animated objects of one level, all in view, together

@@ -1,7 +1,8 @@
 // A script that starts its object's animation over and over. Each start
-// shows the first frame again, which reads every word of its sprite
-// placements (bench_placement_words); the script pays none of it as its
-// work, so its run meets its clock only every so many lines. One animated
+// shows the first frame again, which looks at every word of its sprite
+// placements (bench_placement_words); each start is the run's engine work,
+// so the run looks at its clock after it (before, 1.55-1.61 s frames at
+// 340,000 letters; words of 255 are the longest that now play). One animated
 // object plays an animation whose first frame holds 16 placements of words
 // of 340,000 letters (the file stays below 16 MiB) and a short second frame
 // (an animation of one frame never restarts); from its second frame on the
