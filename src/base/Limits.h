@@ -29,6 +29,7 @@ enum ELimit
 	EL_CLIENT_BASE_MEMORY_BYTES,
 	EL_FRAME_WORK_MS,
 	EL_LONGEST_FRAME_MS,
+	EL_FRAME_PRESENT_MS,
 
 	// The content totals (base, scene, world, engine, script).
 	EL_LOG_BYTES,
@@ -167,6 +168,7 @@ enum ELimit
 	EL_ANIMATION_PLACEMENTS,
 	EL_ANIMATION_DIRECTION_PLACEMENTS,
 	EL_ANIMATION_WORD_CHARACTERS,
+	EL_NUMBER_TEXT_CHARACTERS,
 	EL_ANIMATION_FRAME_SOUNDS,
 	EL_SHOWN_SPRITES,
 	EL_TILED_MAP_PIXELS_A_FRAME,
@@ -176,6 +178,7 @@ enum ELimit
 	EL_PICTURE_PIXELS_A_FRAME,
 	EL_PICTURE_STEP_MS_A_MEGAPIXEL,
 	EL_DRAW_FRAME_MS,
+	EL_DRAW_LATE_FRAME_MS,
 	EL_DRAW_CALL_NANOSECONDS,
 	EL_DRAW_QUAD_NANOSECONDS,
 	EL_DRAW_PIXEL_PICOSECONDS,
@@ -314,7 +317,16 @@ constexpr LimitLedger makeLimitLedger()
 		"A second without an answer is what a player reads as a frozen window. A frame is the work of one "
 		"frame, the one indivisible unit that crossed it (a script call, a build, a level's object or a "
 		"Created call) and the "
-		"drawing and stepping every frame does, each bounded by its own rows."};
+		"drawing and stepping every frame does, each bounded by its own rows; the drawing also ends by what "
+		"the frame's clock leaves of this (EL_FRAME_PRESENT_MS)."};
+	r[EL_FRAME_PRESENT_MS] = {"What a frame keeps of its longest length to show what it drew", 100, ELU_MS, ELP_NONE,
+		"",
+		"The scene's pictures and the GUI draw only while the frame's clock, from the start of its update, is "
+		"short of the longest frame by this much. Drawing was priced alone, beside the work, a script run and "
+		"the stepping, which together left it no room: a level of 47,500 objects in view on the software "
+		"renderer, with one Created call run out each frame, made frames of 0.8-1.05 s (bench_world_frame "
+		"largest-in-view busy-created). Showing a frame of 800 x 600 took the software renderer 2.7-4.3 ms, "
+		"some 9 ns a pixel: about 75 ms for the largest window, 3840 x 2160."};
 
 	// The content totals.
 	r[EL_LOG_BYTES] = {"What the log writes while the client runs", 256 * MiB, ELU_BYTES, ELP_NONE,
@@ -990,14 +1002,18 @@ constexpr LimitLedger makeLimitLedger()
 		ELU_COUNT, ELP_AUTHORS, "more are dropped",
 		"Each object holds the sprite nodes of the frame it shows; a frame of more would cost megabytes on "
 		"every object that plays it."};
-	r[EL_ANIMATION_WORD_CHARACTERS] = {
-		"Characters of a placement's word, and of an attribute's text read as the number it names", 256, ELU_CHARACTERS,
-		ELP_AUTHORS | ELP_SERVERS,
-		"a placement with a longer word is dropped; a number is read from an attribute's first characters",
-		"Every step of every object reads the three words of each placement its frame shows, each a number or "
-		"the name of a class attribute whose text is read as one. Read in full at every step, 16 placements of "
-		"words of 340,000 characters shown by 512 objects made frames of 10.9-13.0 s (Release). A word's own "
-		"number is read once as the file is; a name or a number is a few characters."};
+	r[EL_ANIMATION_WORD_CHARACTERS] = {"Characters of a word of a sprite placement", 256, ELU_CHARACTERS, ELP_AUTHORS,
+		"a placement with a longer word is dropped",
+		"Every step of every object looks at the three words of each placement its frame shows, each a number "
+		"or the name of a class attribute. Read in full at every step, 16 placements of words of 340,000 "
+		"characters shown by 512 objects made frames of 10.9-13.0 s (Release). A word's own number is read "
+		"once with the file; a name or a number is a few characters."};
+	r[EL_NUMBER_TEXT_CHARACTERS] = {"Leading characters of a text read as a number", 256, ELU_CHARACTERS,
+		ELP_AUTHORS | ELP_SERVERS, "what follows them is not read",
+		"Texts are read as numbers where numbers are asked for, again and again: a sprite's place from a class "
+		"attribute at every step, an object's motion from its engine attributes at every frame and every "
+		"sync. Six motion attributes made texts of 65,536 characters by a server, then 16,384 syncs of six "
+		"bytes each, made a frame of 15.6 s (Release, bench_engine_text_values); a number is a few characters."};
 	r[EL_ANIMATION_FRAME_SOUNDS] = {"Sounds of one frame of an animation", 16, ELU_COUNT, ELP_AUTHORS,
 		"more are dropped",
 		"Every step of every object that shows the frame walks its sounds: one frame of 1,040,000 sounds played "
@@ -1068,6 +1084,11 @@ constexpr LimitLedger makeLimitLedger()
 		"whole window at the GUI font's largest size made frames of 589 ms on the software driver, 127 ms "
 		"priced (bench_text_bounds); 1,024 window-wide texts with their backgrounds, which the GUI's skin fills, "
 		"325-338 ms on OpenGL and 677 ms on the software driver, 40 ms priced."};
+	r[EL_DRAW_LATE_FRAME_MS] = {"What a frame late already may still spend drawing", 15, ELU_MS, ELP_NONE,
+		"its nearest pictures and the GUI after them are drawn within this",
+		"A frame whose work, script run and stepping took it to its longest length (EL_FRAME_PRESENT_MS) "
+		"would show nothing; priced like the drawing, this keeps the nearest pictures, the texts and a "
+		"few screens of a game's usual pictures drawn, and passes the longest frame by no more."};
 	r[EL_DRAW_CALL_NANOSECONDS] = {"What a draw call of the scene's pictures costs", 9000, ELU_WORK, ELP_NONE, "",
 		"Nanoseconds, beside the quad's own. Quads next to each other in depth order share a call while they "
 		"share a texture. 8,192 pictures of 4 x 4, each its own texture, piled in an 800 x 600 window: "
@@ -1555,6 +1576,9 @@ static_assert(limitOf(EL_PACKAGE_FOLDER_ENTRIES) >= limitOf(EL_PACKAGES), "a fol
 static_assert(
 	limitOf(EL_FRAME_WORK_MS) + limitOf(EL_SCRIPT_RUN_MS) + limitOf(EL_FRAME_WORK_MS) <= limitOf(EL_LONGEST_FRAME_MS),
 	"a frame's work and the unit that crosses it leave the longest frame room to draw and step");
+static_assert(limitOf(EL_DRAW_LATE_FRAME_MS) <= limitOf(EL_DRAW_FRAME_MS) &&
+		limitOf(EL_FRAME_PRESENT_MS) + limitOf(EL_DRAW_FRAME_MS) < limitOf(EL_LONGEST_FRAME_MS),
+	"a late frame draws less than any, and a frame shows what it drew within its longest length");
 // Every frame draws and steps beside its work, within a budget's worth.
 static_assert(limitOf(EL_DRAW_FRAME_MS) < limitOf(EL_FRAME_WORK_MS), "drawing leaves a frame room to step");
 // A unit of the received stream's work is about a microsecond.

@@ -192,7 +192,7 @@ bool CAnimation::parse(const char* text, size_t size, IAnimationContent& content
 		return false;
 
 	DirectionCount = 4;
-	NumberCharacters = limits[EL_ANIMATION_WORD_CHARACTERS];
+	NumberCharacters = limits[EL_NUMBER_TEXT_CHARACTERS];
 	NameCharacters = limits[EL_CONTENT_NAME_CHARACTERS];
 	SParse parse(limits);
 	const char* at = text;

@@ -1,5 +1,6 @@
 #include "world/SAttribute.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/Limits.h"
 #include "base/packet.h"
 
 using irr::f32;
@@ -35,10 +37,16 @@ s64 truncateToInt(f64 value)
 
 // Text to number the way a text stream extracts it: leading white space
 // skipped, the longest number that fits read, a text that does not start with
-// one giving 0.
+// one giving 0. Only its first characters are read: engine attributes are
+// read every frame and at every sync. A number is ASCII; any other unit ends
+// it, as its UTF-8 bytes would.
 template <typename T> T extract(const irr::core::ustring16& text)
 {
-	std::istringstream in(text.toUTF8_std());
+	const std::u16string_view units = text.toUTF16_std();
+	std::string ascii(std::min<size_t>(units.size(), limitOf(EL_NUMBER_TEXT_CHARACTERS)), '\0');
+	for (size_t i = 0; i < ascii.size(); ++i)
+		ascii[i] = units[i] < 0x80 ? static_cast<char>(units[i]) : '\x80';
+	std::istringstream in(ascii);
 	in.imbue(std::locale::classic());
 	T value = T();
 	in >> value;

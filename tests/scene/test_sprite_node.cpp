@@ -277,7 +277,7 @@ TEST_F(SpriteNodeTest, LongAttributeTextsAreReadFromTheirFirstCharacters)
 {
 	sandbox->folder().write(
 		"body.gani", "GANI0001SPRITE 1 body.png 0 0 32 32 x\nSINGLEDIRECTION\nANI\n1 LEFT 0\nANIEND\n");
-	const size_t read = SClientLimits()[EL_ANIMATION_WORD_CHARACTERS];
+	const size_t read = SClientLimits()[EL_NUMBER_TEXT_CHARACTERS];
 	const size_t named = SClientLimits()[EL_CONTENT_NAME_CHARACTERS];
 	struct Case
 	{

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Limits.h"
 #include "base/packet.h"
 #include "support/CRecordingLogger.h"
 #include "world/AttributeWire.h"
@@ -94,6 +95,35 @@ TEST(Attribute, GettersConvertBetweenTypes)
 			EXPECT_FLOAT_EQ(c.attribute.getFloat(), static_cast<float>(c.asDouble));
 		}
 		EXPECT_EQ(c.attribute.getString().toUTF8_std(), c.asString);
+	}
+}
+
+// Engine attributes are read every frame and at every sync: a text is read
+// as a number from its first characters only.
+TEST(Attribute, TextsAreReadAsNumbersFromTheirFirstCharacters)
+{
+	const size_t read = limitOf(EL_NUMBER_TEXT_CHARACTERS);
+	struct Case
+	{
+		std::string text;
+		irr::s64 asInt;
+		double asDouble;
+	} const cases[] = {
+		{std::string(read - 2, ' ') + "42", 42, 42.0},
+		{std::string(read, ' ') + "42", 0, 0.0},
+		{"0." + std::string(65536, '0') + "5", 0, 0.0},
+		{"7\xC2\xA0"
+		 "5",
+			7, 7.0},
+		{"1e3", 1, 1000.0},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.text.substr(0, 16));
+		const SAttribute attribute = make(EAT_STRING, 0, c.text.c_str());
+		EXPECT_EQ(attribute.getInt(), c.asInt);
+		EXPECT_DOUBLE_EQ(attribute.getDouble(), c.asDouble);
+		EXPECT_FLOAT_EQ(attribute.getFloat(), static_cast<float>(c.asDouble));
 	}
 }
 
