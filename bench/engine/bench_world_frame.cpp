@@ -292,6 +292,16 @@ const char* const BUSY_MAP_CLIENT = "bool finished = true;\nint spins = 1000000;
 									"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
 									"\tfinished = true;\n}\n";
 
+// The same spin after loading, every frame, a level of one object whose
+// own Created runs until its time is gone: a unit that crosses the frame's
+// work by a whole script run.
+const char* const BUSY_CREATED_CLIENT = "bool finished = true;\nint spins = 1000000;\n"
+										"void Update(SceneObject@+ self, uint t)\n{\n"
+										"\tEngine.load_level(\"endless.xml\");\n"
+										"\tspins = finished ? spins + spins / 8 : spins / 2;\n\tfinished = false;\n"
+										"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
+										"\tfinished = true;\n}\n";
+
 SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, const char* client)
 {
 	SStaticFigures figures;
@@ -303,8 +313,12 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, const char* 
 	if (largestOnSoftware)
 		std::ofstream(folder / "settings.ini", std::ios::binary)
 			<< "[Window]\ndriver = software\nwidth = 800\nheight = 600\n";
-	std::ofstream(folder / "level.xml", std::ios::binary)
-		<< staticLevel(inView, client == BUSY_MAP_CLIENT ? MAP_LEVEL_OBJECTS : STATIC_OBJECTS);
+	std::ofstream(folder / "level.xml", std::ios::binary) << staticLevel(
+		inView, client == BUSY_MAP_CLIENT || client == BUSY_CREATED_CLIENT ? MAP_LEVEL_OBJECTS : STATIC_OBJECTS);
+	std::ofstream(folder / "endless.xml", std::ios::binary)
+		<< "<orvlevel version=\"1\"><sceneobjects><object><script file=\"endless.as\"/></object></sceneobjects>"
+		   "</orvlevel>";
+	std::ofstream(folder / "endless.as", std::ios::binary) << "void Created(SceneObject@+ self) { while (true) {} }\n";
 
 	SEngineLaunch launch;
 	launch.programDirectory = irr::core::ustring16((folder.string() + "/").c_str()).toWCHAR_s();
@@ -380,16 +394,25 @@ int main(int argc, char** argv)
 	}
 	if (argc >= 2 && std::strcmp(argv[1], "largest-in-view") == 0)
 	{
-		const bool busy = argc == 3 && std::strcmp(argv[2], "busy") == 0;
-		const bool busyMap = argc == 3 && std::strcmp(argv[2], "busy-map") == 0;
-		reportStaticLevel(true, true,
-			busy          ? BUSY_CLIENT
-				: busyMap ? BUSY_MAP_CLIENT
-						  : nullptr,
-			busy          ? ", the client's Update spinning within the scripts' time"
-				: busyMap ? ", the client's Update changing a tile map of the picture's size in one-pixel tiles "
-							"and spinning within the scripts' time"
-						  : "");
+		struct SClientMode
+		{
+			const char* name;
+			const char* script;
+			const char* does;
+		} const modes[] = {
+			{"busy", BUSY_CLIENT, ", the client's Update spinning within the scripts' time"},
+			{"busy-map", BUSY_MAP_CLIENT,
+				", the client's Update changing a tile map of the picture's size in one-pixel tiles and spinning "
+				"within the scripts' time"},
+			{"busy-created", BUSY_CREATED_CLIENT,
+				", the client's Update loading an object whose Created runs out its time and spinning within the "
+				"scripts' time"},
+		};
+		const SClientMode* mode = nullptr;
+		for (const SClientMode& each : modes)
+			if (argc == 3 && std::strcmp(argv[2], each.name) == 0)
+				mode = &each;
+		reportStaticLevel(true, true, mode ? mode->script : nullptr, mode ? mode->does : "");
 		return 0;
 	}
 	if (argc == 2 && (std::strcmp(argv[1], "grid") == 0 || std::strcmp(argv[1], "in-view") == 0))

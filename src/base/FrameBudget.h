@@ -56,6 +56,8 @@ public:
 	//! Units of the kind started in this frame (the last one, once it ended).
 	irr::u32 unitsOf(EFrameWork kind) const { return Units[kind]; }
 	irr::u64 getTotalMs() const { return TotalMs; }
+	//! Milliseconds since the last frame began, on the budget's clock.
+	irr::u32 sinceBeginMs() const { return ReadClock() - Start; }
 
 private:
 	irr::u64 TotalMs;

@@ -362,6 +362,10 @@ private:
 	void writeSettings();
 	// Render step 5: the listener at the player's node, a little off it.
 	void placeListener();
+	// Picoseconds the frame's clock leaves its drawing: the longest frame,
+	// less what it keeps to show it, counted from the start of its update;
+	// no bound for a frame drawn without one.
+	irr::u64 drawingRoom() const;
 	// Start-up steps 22 to 26: the script host, the engine's own script
 	// types, the "client" module and binding, the callback table.
 	void initScripts();
@@ -443,6 +447,8 @@ private:
 	// Each holds its object (null: the client).
 	std::deque<CSceneObject*> WaitingCreated;
 	CFrameBudget FrameBudget{Limits[EL_FRAME_WORK_MS], [this] { return readLaunchClock(); }};
+	// An update began the frame that is drawn next.
+	bool FrameUpdated = false;
 	// Level loads that found the frame's budget spent, in the order asked for.
 	std::deque<std::function<void()>> WaitingLoads;
 	// Builds of level objects' code that found the frame's budget spent.

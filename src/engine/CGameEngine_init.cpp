@@ -95,6 +95,7 @@ bool CGameEngine::init()
 	Device->getSceneManager()->getParameters()->setAttribute("Allow_ZWrite_On_Transparent", true);
 	// Image nodes of one texture go to the driver together.
 	CImageBatch::install(Device->getSceneManager(), Limits);
+	CImageBatch::find(Device->getSceneManager())->setRoomClock([this] { return drawingRoom(); });
 
 	// 10. The video driver.
 	VideoDriver = Device->getVideoDriver();

@@ -1,5 +1,7 @@
 #include "engine/CGameEngine.h"
 
+#include <limits>
+
 #include <IGUIEnvironment.h>
 #include <ISceneManager.h>
 #include <IVideoDriver.h>
@@ -56,6 +58,16 @@ void CGameEngine::render()
 	placeListener();
 
 	VideoDriver->endScene();
+	FrameUpdated = false;
+}
+
+irr::u64 CGameEngine::drawingRoom() const
+{
+	if (!FrameUpdated)
+		return std::numeric_limits<irr::u64>::max();
+	const irr::u64 deadline = Limits[EL_LONGEST_FRAME_MS] - Limits[EL_FRAME_PRESENT_MS];
+	const irr::u64 elapsed = FrameBudget.sinceBeginMs();
+	return elapsed < deadline ? (deadline - elapsed) * 1000000000ull : 0;
 }
 
 void CGameEngine::placeListener()

@@ -263,6 +263,7 @@ bool CGameEngine::update()
 		return false;
 	advanceFrameClock();
 	const SFrameBudgetScope frameBudget(FrameBudget);
+	FrameUpdated = true;
 
 	// The connection: a lost one ends the frame here.
 	if (Online && !updateNetwork())

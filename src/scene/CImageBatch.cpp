@@ -70,6 +70,8 @@ CImageBatch::CImageBatch(irr::scene::ISceneManager* manager, const SClientLimits
 void CImageBatch::takeCosts(const SClientLimits& limits)
 {
 	FrameCost = limits[EL_DRAW_FRAME_MS] * 1000000000ull;
+	LateCost = limits[EL_DRAW_LATE_FRAME_MS] * 1000000000ull;
+	FrameLengthMs = limits[EL_LONGEST_FRAME_MS];
 	CallCost = limits[EL_DRAW_CALL_NANOSECONDS] * 1000;
 	QuadCost = limits[EL_DRAW_QUAD_NANOSECONDS] * 1000;
 	// The software renderers draw every pixel on the processor, opaque ones dearest.
@@ -149,12 +151,13 @@ void CImageBatch::flush()
 	if (Held.empty())
 		return;
 	std::stable_sort(Held.begin(), Held.end(), [](const SHeld& a, const SHeld& b) { return a.depth > b.depth; });
-	const std::size_t first = firstAffordable();
+	bool byClock = false;
+	const std::size_t first = firstAffordable(allowance(byClock));
 	if (first > 0)
-		reportRefusalOnce("core", "scene: drawing",
+		reportLeftOut("scene: drawing",
 			"the farthest " + std::to_string(first) + " of a frame's " + std::to_string(Held.size()) +
-				" picture pieces were not drawn: drawing them would pass the " +
-				std::to_string(FrameCost / 1000000000ull) + " ms a frame may spend drawing");
+				" picture pieces were not drawn",
+			byClock);
 	LeftOut += static_cast<irr::u32>(first);
 	Drawn += static_cast<irr::u32>(Held.size() - first);
 	for (std::size_t i = first; i < Held.size(); ++i)
@@ -194,20 +197,39 @@ bool CImageBatch::takeScreenFill(irr::u64 rectangles, irr::u64 pixels)
 bool CImageBatch::takeScreenQuads(irr::u64 calls, irr::u64 quads, irr::u64 pixels, const char* kind, const char* what)
 {
 	const irr::u64 cost = calls * CallCost + quads * QuadCost + pixels * PixelCost;
-	if (fitsWithin(Spent, cost, FrameCost))
+	bool byClock = false;
+	if (fitsWithin(Spent, cost, allowance(byClock)))
 	{
 		Spent += cost;
 		Drawn += static_cast<irr::u32>(quads);
 		return true;
 	}
 	LeftOut += static_cast<irr::u32>(quads);
-	reportRefusalOnce("core", kind,
-		std::string(what) + ": drawing them would pass the " + std::to_string(FrameCost / 1000000000ull) +
-			" ms a frame may spend drawing");
+	reportLeftOut(kind, what, byClock);
 	return false;
 }
 
-std::size_t CImageBatch::firstAffordable()
+irr::u64 CImageBatch::allowance(bool& byClock) const
+{
+	byClock = false;
+	if (!Room)
+		return FrameCost;
+	const irr::u64 room = Room();
+	const irr::u64 byRoom = std::max(Spent + std::min(room, FrameCost), LateCost);
+	byClock = byRoom < FrameCost;
+	return std::min(byRoom, FrameCost);
+}
+
+void CImageBatch::reportLeftOut(const char* kind, const std::string& what, bool byClock) const
+{
+	reportRefusalOnce("core", kind,
+		what +
+			(byClock ? ": drawing them would take the frame past its " + std::to_string(FrameLengthMs) + " ms"
+					 : ": drawing them would pass the " + std::to_string(FrameCost / 1000000000ull) +
+						" ms a frame may spend drawing"));
+}
+
+std::size_t CImageBatch::firstAffordable(irr::u64 bound)
 {
 	std::size_t first = Held.size();
 	while (first > 0)
@@ -216,7 +238,7 @@ std::size_t CImageBatch::firstAffordable()
 		// Quads next to each other in depth order share a call when their materials are the same.
 		const bool sharesCall = first < Held.size() && Materials[Held[first].material] == Materials[held.material];
 		const irr::u64 cost = QuadCost + irr::u64(held.pixels) * PixelCost + (sharesCall ? 0 : CallCost);
-		if (!fitsWithin(Spent, cost, FrameCost))
+		if (!fitsWithin(Spent, cost, bound))
 			break;
 		Spent += cost;
 		--first;

@@ -30,6 +30,8 @@
 #include <matrix4.h>
 
 #include <cstddef>
+#include <string>
+#include <functional>
 #include <vector>
 
 namespace orv {
@@ -76,6 +78,14 @@ public:
 	//! that the frame's drawing time has no room for are not drawn.
 	void flush();
 
+	//! Picoseconds the frame's clock leaves for drawing, read as the frame
+	//! draws; the most a u64 holds when the clock bounds nothing.
+	typedef std::function<irr::u64()> RoomClock;
+	//! The frame's drawing takes no more than the clock leaves, and at least
+	//! EL_DRAW_LATE_FRAME_MS of it, within its drawing time. Without one
+	//! (null), only the drawing time bounds it.
+	void setRoomClock(RoomClock room) { Room = std::move(room); }
+
 	//! A picture drawn flat on the screen after the scene (a GUI image)
 	//! that covers `pixels` of it: takes a call and a quad from what the
 	//! frame may spend drawing; false, taking nothing and saying so once a
@@ -110,9 +120,14 @@ private:
 	bool isInView(const irr::core::aabbox3df& box) const;
 	// The screen's pixels the box covers within the view.
 	irr::u32 pixelsOnScreen(irr::core::aabbox3df box) const;
+	// What the frame may have spent drawing once this is drawn, read now:
+	// its drawing time, or what the clock leaves it when that is less.
+	irr::u64 allowance(bool& byClock) const;
 	// The first held quad, in depth order, that the frame's drawing time
 	// has room for along with all nearer ones.
-	std::size_t firstAffordable();
+	std::size_t firstAffordable(irr::u64 bound);
+	// The console's line, once a session for the kind, for what the bound left out.
+	void reportLeftOut(const char* kind, const std::string& what, bool byClock) const;
 	// Takes a call of `quads` quads covering `pixels` drawn flat on the
 	// screen, or reports `what` as `kind` once and answers false.
 	bool takeScreenQuads(irr::u64 calls, irr::u64 quads, irr::u64 pixels, const char* kind, const char* what);
@@ -153,6 +168,10 @@ private:
 	// The drawing bound, in picoseconds: a frame's time, and the measured
 	// cost of a draw call, a quad and a covered pixel.
 	irr::u64 FrameCost = 0;
+	irr::u64 LateCost = 0;
+	RoomClock Room;
+	// The longest frame, in milliseconds, that the clock's room comes from.
+	irr::u64 FrameLengthMs = 0;
 	irr::u64 CallCost = 0;
 	irr::u64 QuadCost = 0;
 	irr::u64 PixelCost = 0;

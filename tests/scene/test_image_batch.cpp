@@ -6,10 +6,12 @@
 #include <irrlicht.h>
 
 #include "base/ClientLimits.h"
+#include "base/Log.h"
 #include "base/Refusal.h"
 #include "scene/C2DImageSceneNode.h"
 #include "scene/CImageBatch.h"
 #include "support/CMemoryImage.h"
+#include "support/CRecordingLogger.h"
 #include "support/engine_fixture.h"
 
 namespace orv {
@@ -137,6 +139,50 @@ TEST_F(ImageBatchTest, PicturesPastTheFramesDrawingTimeAreLeftOutFarthestFirst)
 			node->remove();
 		nodes.clear();
 	}
+}
+
+// The frame's clock bounds its drawing too: what it leaves, and no less than
+// a late frame's drawing time, within the frame's drawing time.
+TEST_F(ImageBatchTest, TheFramesClockLeavesTheDrawingItsRoom)
+{
+	test::CRecordingLogger logger;
+	setLogger(&logger);
+	SClientLimits limits;
+	limits.set(EL_DRAW_FRAME_MS, 2)
+		.set(EL_DRAW_LATE_FRAME_MS, 1)
+		.set(EL_DRAW_PIXEL_PICOSECONDS, 0)
+		.set(EL_DRAW_CALL_NANOSECONDS, 0)
+		.set(EL_DRAW_QUAD_NANOSECONDS, 10000);
+	CImageBatch::install(scene, limits);
+	CImageBatch* batch = CImageBatch::find(scene);
+	ASSERT_NE(batch, nullptr);
+	CImage* shared = image(4);
+	for (int i = 0; i < 250; ++i)
+		place(shared, vector3df(0, 0, -irr::f32(i % 8)));
+	struct Case
+	{
+		irr::u64 room;
+		irr::u32 drawn;
+	} const cases[] = {
+		{0, 100},
+		{PICOSECONDS_A_MS / 2, 100},
+		{3 * PICOSECONDS_A_MS / 2, 150},
+		{3 * PICOSECONDS_A_MS, 200},
+		{~irr::u64(0), 200},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(c.room);
+		batch->setRoomClock([&c] { return c.room; });
+		drawFrame();
+		EXPECT_EQ(batch->getDrawnLastFrame(), c.drawn);
+		EXPECT_EQ(batch->getLeftOutLastFrame(), 250u - c.drawn);
+	}
+	ASSERT_EQ(logger.lines.size(), 1u);
+	EXPECT_NE(logger.lines[0].hint.find("would take the frame past its 1000 ms"), std::string::npos)
+		<< logger.lines[0].hint;
+	batch->setRoomClock(nullptr);
+	setLogger(nullptr);
 }
 
 } // namespace
