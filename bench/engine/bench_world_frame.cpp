@@ -292,15 +292,13 @@ const char* const BUSY_MAP_CLIENT = "bool finished = true;\nint spins = 1000000;
 									"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
 									"\tfinished = true;\n}\n";
 
-// The same spin after loading, every frame, a level of one object whose
-// own Created runs until its time is gone: a unit that crosses the frame's
-// work by a whole script run.
-const char* const BUSY_CREATED_CLIENT = "bool finished = true;\nint spins = 1000000;\n"
-										"void Update(SceneObject@+ self, uint t)\n{\n"
-										"\tEngine.load_level(\"endless.xml\");\n"
-										"\tspins = finished ? spins + spins / 8 : spins / 2;\n\tfinished = false;\n"
-										"\tint spin = 0;\n\tfor (int i = 0; i < spins; ++i) { spin++; }\n"
-										"\tfinished = true;\n}\n";
+// Once, a level of objects whose own Created calls run until their time is
+// gone: they wait, and each is a unit that crosses a later frame's work by a
+// whole script run.
+const char* const BUSY_CREATED_CLIENT = "bool loaded = false;\nvoid Update(SceneObject@+ self, uint t)\n{\n"
+										"\tif (!loaded)\n\t\tEngine.load_level(\"endless.xml\");\n"
+										"\tloaded = true;\n}\n";
+const int ENDLESS_CREATED = STATIC_WARM_UP_FRAMES + STATIC_MEASURED_FRAMES;
 
 SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, const char* client)
 {
@@ -315,9 +313,10 @@ SStaticFigures playStaticLevel(bool inView, bool largestOnSoftware, const char* 
 			<< "[Window]\ndriver = software\nwidth = 800\nheight = 600\n";
 	std::ofstream(folder / "level.xml", std::ios::binary) << staticLevel(
 		inView, client == BUSY_MAP_CLIENT || client == BUSY_CREATED_CLIENT ? MAP_LEVEL_OBJECTS : STATIC_OBJECTS);
-	std::ofstream(folder / "endless.xml", std::ios::binary)
-		<< "<orvlevel version=\"1\"><sceneobjects><object><script file=\"endless.as\"/></object></sceneobjects>"
-		   "</orvlevel>";
+	std::string endless = "<orvlevel version=\"1\"><sceneobjects>";
+	for (int i = 0; i < ENDLESS_CREATED; ++i)
+		endless += "<object><script file=\"endless.as\"/></object>";
+	std::ofstream(folder / "endless.xml", std::ios::binary) << endless + "</sceneobjects></orvlevel>";
 	std::ofstream(folder / "endless.as", std::ios::binary) << "void Created(SceneObject@+ self) { while (true) {} }\n";
 
 	SEngineLaunch launch;
@@ -405,8 +404,7 @@ int main(int argc, char** argv)
 				", the client's Update changing a tile map of the picture's size in one-pixel tiles and spinning "
 				"within the scripts' time"},
 			{"busy-created", BUSY_CREATED_CLIENT,
-				", the client's Update loading an object whose Created runs out its time and spinning within the "
-				"scripts' time"},
+				", the client's Update loading objects whose Created calls run out their time, one a frame"},
 		};
 		const SClientMode* mode = nullptr;
 		for (const SClientMode& each : modes)

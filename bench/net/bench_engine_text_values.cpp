@@ -96,8 +96,8 @@ net::packet zeroTexts(irr::u32 id, irr::u8 values, const std::string& head)
 		packet.append(net::packet::fromU8(5));
 		packet.append(net::packet::fromU8(4));
 		packet.append(net::packet::fromU32(TEXT_BYTES));
-		packet.append(net::packet::fromBytes(
-			reinterpret_cast<const irr::u8*>(zeros.data()), reinterpret_cast<const irr::u8*>(zeros.data()) + zeros.size()));
+		packet.append(net::packet::fromBytes(reinterpret_cast<const irr::u8*>(zeros.data()),
+			reinterpret_cast<const irr::u8*>(zeros.data()) + zeros.size()));
 	}
 	return packet;
 }
@@ -192,8 +192,7 @@ int main(int argc, char** argv)
 	{
 		if (std::string(shape.name).find(only) == std::string::npos)
 			continue;
-		const SFigures f =
-			bench::inChild<SFigures>([&] { return run(shape); }, SFigures{-1, -1, -1, -1, -1, false});
+		const SFigures f = bench::inChild<SFigures>([&] { return run(shape); }, SFigures{-1, -1, -1, -1, -1, false});
 		std::printf("%-10s %8u %7u %8u %10.0f %10.2f %13.1f %10.1f %10.1f%s\n", shape.name, shape.objects,
 			static_cast<unsigned>(shape.values), shape.syncPackets, f.receivingFrames, f.receivingSeconds,
 			f.longestReceivingMs, f.longestAfterMs, f.peakMiB, f.ended ? "" : "  (probe not there in time)");
