@@ -1117,8 +1117,10 @@ constexpr LimitLedger makeLimitLedger()
 		"A name that failed is kept so that it is not looked for again: a missing file costs a walk of the disk, "
 		"folder by folder ignoring case, and a broken one a read and a line. A script may ask for millions of "
 		"names that are nowhere."};
-	r[EL_CONTENT_NAME_CHARACTERS] = {"A content name that is looked for", 4096, ELU_CHARACTERS, ELP_AUTHORS,
-		"a longer name names no file", "Longer names name no file; they are not walked through the disk."};
+	r[EL_CONTENT_NAME_CHARACTERS] = {"A content name that is looked for", 4096, ELU_CHARACTERS,
+		ELP_AUTHORS | ELP_SERVERS, "a longer name names no file, and a file a server sends under one is refused",
+		"Longer names name no file; they are not walked through the disk. A server's file named by 8 M "
+		"folders, within a packet, took seconds and 500 MiB to split into them, twice (bench_download_paths)."};
 
 	// frontend
 	r[EL_ZIP_ENTRIES] = {"Entries of a ZIP package", 4096, ELU_COUNT, ELP_AUTHORS, "the package is not mounted",

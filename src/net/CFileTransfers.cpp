@@ -154,6 +154,10 @@ EFileTransferResult CFileTransfers::start(
 	const char* folder = folderOfKind(kind);
 	if (!folder)
 		return EFTR_BAD_KIND;
+	// A longer name names no file the client looks for, and splitting it into
+	// its folders costs the more the more it has (8 M of them took seconds).
+	if (nameUtf8.size() > Limits.size(EL_CONTENT_NAME_CHARACTERS))
+		return EFTR_LONG_NAME;
 	if (!net::isSafeDownloadName(nameUtf8))
 		return EFTR_BAD_NAME;
 	if (Open.size() >= Limits.size(EL_DOWNLOADS_OPEN))

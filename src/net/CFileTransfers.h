@@ -21,6 +21,8 @@ enum EFileTransferResult
 	EFTR_BAD_KIND,
 	//! The name could leave the download folder; nothing was opened.
 	EFTR_BAD_NAME,
+	//! The name is longer than any content name (EL_CONTENT_NAME_CHARACTERS); nothing was opened.
+	EFTR_LONG_NAME,
 	//! No transfer is open under the id.
 	EFTR_UNKNOWN_ID,
 	//! The transfer grew beyond its limit of bytes and was forgotten.

@@ -215,6 +215,11 @@ bool CNetParse::onFileStart(net::packet& packet)
 		reportRefusalOnce("net", "net: file names",
 			"Refused file transfer " + std::to_string(id) + ": the name \"" + printable(name) +
 				"\" would leave the download folder.");
+	else if (result == EFTR_LONG_NAME)
+		reportRefusalOnce("net", "net: file names",
+			"Refused file transfer " + std::to_string(id) + ": its name is longer than " +
+				std::to_string(transfers.getLimits()[EL_CONTENT_NAME_CHARACTERS]) + " bytes: \"" + printable(name) +
+				"\"");
 	else if (result != EFTR_OK)
 		refuseTransfer("Refused", id, result, transfers.getLimits());
 	return true;

@@ -321,13 +321,18 @@ struct LimitCase
 	std::size_t open;
 };
 
-const SClientLimits SmallLimits =
-	SClientLimits().set(EL_DOWNLOAD_FILE_BYTES, 1000).set(EL_DOWNLOADS_HELD_BYTES, 8000).set(EL_DOWNLOADS_OPEN, 4);
+// Names may be longer than the total, to be refused by it.
+const SClientLimits SmallLimits = SClientLimits()
+									  .set(EL_DOWNLOAD_FILE_BYTES, 1000)
+									  .set(EL_DOWNLOADS_HELD_BYTES, 8000)
+									  .set(EL_DOWNLOADS_OPEN, 4)
+									  .set(EL_CONTENT_NAME_CHARACTERS, 10000);
 
 const LimitCase LimitCases[] = {
 	{"long names count against the total",
 		{{'s', 1, 3000, EFTR_OK}, {'s', 2, 3000, EFTR_OK}, {'s', 3, 3000, EFTR_ALL_TOO_LARGE}}, 2},
 	{"a name alone above the total opens nothing", {{'s', 1, 9000, EFTR_ALL_TOO_LARGE}}, 0},
+	{"a name longer than any content name opens nothing", {{'s', 1, 10001, EFTR_LONG_NAME}}, 0},
 	{"bounded number of open transfers",
 		{{'s', 1, 1, EFTR_OK}, {'s', 2, 1, EFTR_OK}, {'s', 3, 1, EFTR_OK}, {'s', 4, 1, EFTR_OK},
 			{'s', 5, 1, EFTR_TOO_MANY}, {'s', 4, 1, EFTR_OK}, {'e', 1, 0, EFTR_OK}, {'s', 5, 1, EFTR_OK}},
