@@ -96,8 +96,6 @@ void CClassDefinitionReader::readClass(CObjectClass& objectClass)
 				readScriptText(objectClass);
 			else
 				readScriptFile(attributeText(*Reader, "file"), objectClass.getModule());
-			if (script::CScriptModule* module = objectClass.getModule())
-				module->resolveCallbacks();
 		}
 	}
 }

@@ -12,6 +12,7 @@
 #include "base/Bound.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
+#include "base/WholeFile.h"
 #include "base/XmlReader.h"
 #include "script/ScriptBuildGroup.h"
 #include "base/XmlNodes.h"
@@ -280,20 +281,10 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 		return nullptr;
 	irr::io::IFileSystem* fileSystem = device->getFileSystem();
 	irr::io::IReadFile* file = fileSystem->createAndOpenFile(resolved);
-	if (file)
+	if (file && !takeLoadBytes(file, "Level " + name + " is not read"))
 	{
-		const irr::u64 bytes = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
-		const irr::u64 bytesPerLoad = Limits[EL_LEVEL_BYTES_PER_LOAD];
-		if (!fitsWithin(LevelBytesRead, bytes, bytesPerLoad))
-		{
-			file->drop();
-			BytesRefused = true;
-			reportRefusal("level",
-				"Level " + name + " is not read: one level reads at most " + std::to_string(bytesPerLoad >> 20) +
-					" MiB of level files, those inside it included.");
-			return nullptr;
-		}
-		LevelBytesRead += bytes;
+		file->drop();
+		return nullptr;
 	}
 	Reader* reader = file ? createXmlReader(fileSystem, file, Limits) : nullptr;
 	if (file)
@@ -301,6 +292,38 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 	if (!reader)
 		log("level", "Failed to open level for loading: " + name, irr::ELL_INFORMATION);
 	return reader;
+}
+
+bool CLevelLoader::takeLoadBytes(irr::io::IReadFile* file, const std::string& refused)
+{
+	const irr::u64 bytes = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	const irr::u64 bytesPerLoad = Limits[EL_LEVEL_BYTES_PER_LOAD];
+	if (fitsWithin(LevelBytesRead, bytes, bytesPerLoad))
+	{
+		LevelBytesRead += bytes;
+		return true;
+	}
+	BytesRefused = true;
+	reportRefusal("level",
+		refused + ": one level reads at most " + std::to_string(bytesPerLoad >> 20) +
+			" MiB of level files, those inside it and the files its objects name included.");
+	return false;
+}
+
+bool CLevelLoader::readObjectFile(const irr::core::ustring16& path, std::string& bytes, std::size_t largest)
+{
+	bytes.clear();
+	if (BytesRefused)
+		return false;
+	irr::io::IReadFile* file = openContentFile(device->getFileSystem(), path);
+	if (!file)
+		return false;
+	const bool read = takeLoadBytes(file, "The file " + path.toUTF8_std() + " is not read") &&
+		readWholeFile(file, largest, bytes) == EWFR_WHOLE && !bytes.empty();
+	file->drop();
+	if (!read)
+		bytes.clear();
+	return read;
 }
 
 } // namespace orv

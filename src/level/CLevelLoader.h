@@ -26,7 +26,10 @@ class b2Shape;
 
 namespace irr {
 class IrrlichtDevice;
+namespace io {
+class IReadFile;
 }
+} // namespace irr
 
 namespace orv {
 
@@ -110,6 +113,14 @@ private:
 	//! The file's reader, its bytes counted against the load's; null, said
 	//! where it is refused or cannot be opened.
 	Reader* openLevel(const irr::io::path& resolved, const std::string& name);
+	//! Counts the open file's bytes against what one load reads; false, said
+	//! once with `refused`, when they would pass it: no file of the load is
+	//! opened after, for opening a packed one unpacks it whole.
+	bool takeLoadBytes(irr::io::IReadFile* file, const std::string& refused);
+	//! A file an object names (its code, its map) read whole, within
+	//! `largest` bytes and the load's bytes: an object may name one file
+	//! thousands of times.
+	bool readObjectFile(const irr::core::ustring16& path, std::string& bytes, std::size_t largest);
 	//! Reads the open files, the last opened first, until all are read or
 	//! the world admits no further object.
 	void readOn();

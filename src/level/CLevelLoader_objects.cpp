@@ -191,21 +191,22 @@ bool CLevelLoader::loadSceneObject(Reader& reader, CSceneObject& object)
 		{
 			if (!tiled)
 				continue;
-			if (reader.isEmptyElement())
-				loadTextLevel(*tiled, device->getFileSystem(), ustring16(attributeText(reader, "file")),
-					Limits.size(EL_TEXT_LEVEL_FILE_BYTES));
-			else
+			std::string text;
+			if (!reader.isEmptyElement())
 				loadTileData(reader, *tiled);
+			else if (readObjectFile(
+						 ustring16(attributeText(reader, "file")), text, Limits.size(EL_TEXT_LEVEL_FILE_BYTES)))
+				loadTextLevel(*tiled, text);
 		}
 		else if (std::strcmp(name, "script") == 0)
 		{
 			script::CScriptModule* module = object.getModule();
+			// A load finds the callbacks of its code: an object may give code
+			// thousands of times, and a refused one changes nothing.
 			if (reader.isEmptyElement())
 				loadScriptFile(object, ustring16(attributeText(reader, "file")), module);
 			else
 				loadScript(reader, object, module);
-			if (module)
-				module->resolveCallbacks();
 		}
 		else if (std::strcmp(name, "collision") == 0)
 		{
@@ -312,7 +313,7 @@ void CLevelLoader::loadScriptFile(CSceneObject& object, const ustring16& path, s
 	const std::string name = path.toUTF8_std();
 	// Code past what one module may be could never build.
 	const std::size_t largest = Limits.size(EL_SCRIPT_SOURCE_BYTES);
-	if (!readContentFile(device->getFileSystem(), path, code, largest))
+	if (!readObjectFile(path, code, largest))
 		return warnOncePerLoad("script file " + name,
 			placeOf(object) + ": the script file " + name + " could not be read (missing, empty or over " +
 				std::to_string(largest >> 10) + " KiB); the object has no code from it.");

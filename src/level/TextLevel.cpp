@@ -6,7 +6,6 @@
 
 #include "base/LeadingInteger.h"
 #include "level/TileCode.h"
-#include "scene/ContentPath.h"
 #include "world/CTiledSceneObject.h"
 
 namespace orv {
@@ -146,12 +145,8 @@ bool readTextLevel(const char* text, size_t size, std::vector<irr::u8>& tiles)
 	return true;
 }
 
-void loadTextLevel(
-	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes)
+void loadTextLevel(CTiledSceneObject& object, const std::string& bytes)
 {
-	std::string bytes;
-	if (!readContentFile(fileSystem, path, bytes, maxFileBytes))
-		return;
 	std::vector<irr::u8> tiles;
 	if (!readTextLevel(bytes.data(), bytes.size(), tiles))
 		return;

@@ -5,6 +5,7 @@
 // every other line, and the NPC, SIGN and BADDY blocks, are skipped.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include <irrTypes.h>
@@ -31,11 +32,8 @@ const irr::u32 TEXT_LEVEL_BOARD_SIZE = 64;
 //! line. Characters outside the tile code read as 0.
 bool readTextLevel(const char* text, size_t size, std::vector<irr::u8>& tiles);
 
-//! Makes the tiled object's map the board of the text level file (64 x 64).
-//! A file that does not open, is empty, holds more than `maxFileBytes`
-//! (EL_TEXT_LEVEL_FILE_BYTES) or is no text level changes nothing; nothing
-//! is logged.
-void loadTextLevel(
-	CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path, size_t maxFileBytes);
+//! Makes the tiled object's map the board of the text level file's bytes
+//! (64 x 64). Bytes that are no text level change nothing; nothing is logged.
+void loadTextLevel(CTiledSceneObject& object, const std::string& bytes);
 
 } // namespace orv

@@ -286,7 +286,30 @@ TEST_F(LevelTest, OneLoadReadsABoundedNumberOfBytes)
 		load("top.xml");
 		EXPECT_EQ(objectCount(), 2u);
 		EXPECT_EQ(log.count("level: Level big.xml is not read: one level reads at most 64 MiB of level files, those "
-							"inside it included."),
+							"inside it and the files its objects name included."),
+			1u);
+	}
+}
+
+// An object may name one file again and again: what its elements read
+// counts against the load's bytes too.
+TEST_F(LevelTest, FilesAnObjectNamesCountAgainstTheLoadsBytes)
+{
+	write("big.txt", std::string(limitOf(EL_LEVEL_BYTES_PER_LOAD) * 3 / 8, ' '));
+	const char* const elements[] = {"script", "tiledata"};
+	for (const char* element : elements)
+	{
+		SCOPED_TRACE(element);
+		clearObjects();
+		log.lines.clear();
+		std::string level = "<orvlevel version=\"1\"><sceneobjects><object type=\"tiled\">";
+		for (int i = 0; i < 4; ++i)
+			level += "<" + std::string(element) + " file=\"big.txt\"/>";
+		write("names.xml", level + "</object></sceneobjects></orvlevel>");
+		load("names.xml");
+		EXPECT_EQ(objectCount(), 1u);
+		EXPECT_EQ(log.count("level: The file big.txt is not read: one level reads at most 64 MiB of level files, "
+							"those inside it and the files its objects name included."),
 			1u);
 	}
 }

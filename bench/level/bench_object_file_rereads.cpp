@@ -1,0 +1,252 @@
+// A level object that names one file again and again: every
+// `<script file="..."/>` and every `<tiledata file="..."/>` of an object is
+// read whole where it stands, in the object's one unit of the frame's work,
+// however often the object names the same file. Every piece is within the
+// documented bounds: an object holds up to 262,144 elements and texts, a
+// script file of an object may be 160 KiB (a larger one is refused), a text
+// level 16 MiB, an entry of a zip package 256 MiB unpacked, and the level's
+// own text is a few megabytes of the 64 MiB one load reads.
+//
+// Shapes:
+//   maps         a tiled object with `<tiledata file="map.txt"/>` 64 times;
+//                map.txt is a text level of 16 MiB of board lines (a
+//                folder package).
+//   scripts      an object with `<script file="code.as"/>` 65,536 times;
+//                code.as is 160 KiB of comments, which build (the builds
+//                past the 32 MiB that may wait are refused with one line).
+//   zip scripts  a zip package whose object names `<script file="big.as"/>`
+//                8 times; big.as is an entry of 256 MiB of spaces (260 KB
+//                packed), unpacked whole each time it is opened before its
+//                size refuses it.
+// Read in the object's unit, they made frames of 2.9-8.9 s; what an
+// object's files read now counts against the 64 MiB one load reads, and a
+// refused file changes nothing of the object's callbacks.
+// The client script loads the level at its tenth frame, mid-game. Printed
+// per shape: the longest frame before, during and after the load, with the
+// peak resident memory (VmHWM) on the last line. A word of a shape's name
+// runs it alone.
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <IFileArchive.h>
+#include <IFileSystem.h>
+#include <zip.h>
+
+#include "engine/CGameEngine.h"
+#include "frontend/PackageArchive.h"
+#include "script/CScriptModule.h"
+#include "world/CObjectManager.h"
+
+#include "support/FreshEngine.h"
+#include "support/InChild.h"
+#include "support/NoAudioDevice.h"
+#include "support/ProcessStatus.h"
+
+using namespace orv;
+
+namespace {
+
+const int MOST_FRAMES = 4000;
+const std::size_t SCRIPT_FILE_BYTES = 160 * 1024;
+const std::size_t MAP_FILE_BYTES = (std::size_t(16) << 20) - 4096;
+const std::size_t ZIP_ENTRY_BYTES = std::size_t(256) << 20;
+
+typedef std::chrono::steady_clock Clock;
+
+enum EShape
+{
+	ES_MAPS,
+	ES_SCRIPTS,
+	ES_ZIP_SCRIPTS
+};
+
+struct SShape
+{
+	const char* name;
+	EShape kind;
+	int elements;
+};
+
+const SShape Shapes[] = {
+	{"maps", ES_MAPS, 64},
+	{"scripts", ES_SCRIPTS, 65536},
+	{"zip scripts", ES_ZIP_SCRIPTS, 8},
+};
+
+struct SFigures
+{
+	double before;
+	double loading;
+	int loadingFrames;
+	double after;
+	double peakMiB;
+};
+
+std::string levelText(const SShape& shape)
+{
+	std::string xml = "<orvlevel version=\"1\"><sceneobjects>";
+	if (shape.kind == ES_MAPS)
+	{
+		xml += "<object type=\"tiled\" class=\"map\">";
+		for (int i = 0; i < shape.elements; ++i)
+			xml += "<tiledata file=\"map.txt\"/>";
+	}
+	else
+	{
+		xml += "<object class=\"coded\">";
+		const char* file = shape.kind == ES_SCRIPTS ? "code.as" : "big.as";
+		for (int i = 0; i < shape.elements; ++i)
+			xml += std::string("<script file=\"") + file + "\"/>";
+	}
+	xml += "</object></sceneobjects></orvlevel>";
+	return xml;
+}
+
+//! A text level of board lines, each placing 64 tiles, to about `bytes`.
+std::string mapText(std::size_t bytes)
+{
+	std::string line = "BOARD 0 0 64 0 ";
+	for (int i = 0; i < 64; ++i)
+		line += "Ab";
+	line += "\n";
+	std::string text = "GLEVNW01\n";
+	text.reserve(bytes);
+	while (text.size() + line.size() <= bytes)
+		text += line;
+	return text;
+}
+
+//! Comment lines to `bytes`.
+std::string codeText(std::size_t bytes)
+{
+	const std::string line = "// " + std::string(76, 'c') + "\n";
+	std::string text;
+	text.reserve(bytes);
+	while (text.size() + line.size() <= bytes)
+		text += line;
+	return text;
+}
+
+bool writeZip(const std::string& path, const std::string& level)
+{
+	int error = 0;
+	zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+	if (!archive)
+		return false;
+	static std::string big;
+	big.assign(ZIP_ENTRY_BYTES, ' ');
+	static std::string levelBytes;
+	levelBytes = level;
+	zip_source_t* levelSource = zip_source_buffer(archive, levelBytes.data(), levelBytes.size(), 0);
+	zip_source_t* bigSource = zip_source_buffer(archive, big.data(), big.size(), 0);
+	const zip_int64_t levelIndex = zip_file_add(archive, "level.xml", levelSource, ZIP_FL_OVERWRITE);
+	const zip_int64_t bigIndex = zip_file_add(archive, "big.as", bigSource, ZIP_FL_OVERWRITE);
+	zip_set_file_compression(archive, static_cast<zip_uint64_t>(bigIndex), ZIP_CM_DEFLATE, 9);
+	const bool ok = levelIndex >= 0 && bigIndex >= 0 && zip_close(archive) == 0;
+	big.clear();
+	big.shrink_to_fit();
+	return ok;
+}
+
+SFigures play(const SShape& shape)
+{
+	SFigures figures{-1, -1, 0, -1, -1};
+	bench::CFreshEngine fresh("object-file-rereads");
+	const std::string level = levelText(shape);
+	if (shape.kind == ES_ZIP_SCRIPTS)
+	{
+		if (!writeZip((fresh.folder() / "pack.zip").string(), level))
+			return figures;
+	}
+	else
+	{
+		std::ofstream(fresh.folder() / "level.xml", std::ios::binary) << level;
+		if (shape.kind == ES_MAPS)
+			std::ofstream(fresh.folder() / "map.txt", std::ios::binary) << mapText(MAP_FILE_BYTES);
+		else
+			std::ofstream(fresh.folder() / "code.as", std::ios::binary) << codeText(SCRIPT_FILE_BYTES);
+	}
+	CGameEngine* engine = fresh.start();
+	if (!engine)
+		return figures;
+	if (shape.kind == ES_ZIP_SCRIPTS)
+	{
+		irr::io::IFileSystem* fileSystem = engine->getDevice()->getFileSystem();
+		const char* refusal = nullptr;
+		irr::io::IFileArchive* archive = openPackageArchive(fileSystem,
+			(fresh.folder() / "pack.zip").string().c_str(), false, engine->getLimits(), refusal);
+		if (!archive || !fileSystem->addFileArchive(archive))
+		{
+			std::printf("%s: the zip package did not mount (%s)\n", shape.name, refusal ? refusal : "");
+			return figures;
+		}
+	}
+	engine->getClientModule()->load("int frames = 0;\nvoid Update(SceneObject@+ self, uint t) {"
+									" if (++frames == 10) Engine.load_level(\"level.xml\"); }",
+		"main");
+	engine->setGameRunning(true);
+
+	figures.before = figures.loading = figures.after = 0.0;
+	int quietFrames = 0;
+	bool begun = false;
+	for (int frame = 0; frame < MOST_FRAMES; ++frame)
+	{
+		const Clock::time_point start = Clock::now();
+		if (!engine->update())
+			break;
+		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+		if (std::getenv("ORV_BENCH_FRAMES"))
+			std::printf("  frame %d: %.1f ms, %zu objects\n", frame, ms,
+				CObjectManager::getInstance()->getSceneObjects().size());
+			std::fflush(stdout);
+		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
+			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
+		begun = begun || frame >= 9;
+		if (!begun)
+			figures.before = std::max(figures.before, ms);
+		else if (waiting || figures.loadingFrames == 0)
+		{
+			figures.loading = std::max(figures.loading, ms);
+			++figures.loadingFrames;
+		}
+		else
+		{
+			figures.after = std::max(figures.after, ms);
+			if (++quietFrames >= 10)
+				break;
+		}
+	}
+	figures.peakMiB = static_cast<double>(bench::statusKiB("VmHWM:")) / 1024.0;
+	return figures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+	bench::withoutAudioDevice();
+	const std::string only = argc > 1 ? argv[1] : "";
+	std::printf("%-12s %9s %12s %14s %8s %11s %10s\n", "shape", "elements", "before ms", "loading ms", "frames",
+		"after ms", "peak MiB");
+	std::fflush(stdout);
+	double longest = 0.0, peak = 0.0;
+	for (const SShape& shape : Shapes)
+	{
+		if (std::string(shape.name).find(only) == std::string::npos)
+			continue;
+		const SFigures f = bench::inChild<SFigures>([&] { return play(shape); }, SFigures{-1, -1, 0, -1, -1});
+		std::printf("%-12s %9d %12.1f %14.1f %8d %11.1f %10.1f\n", shape.name, shape.elements, f.before, f.loading,
+			f.loadingFrames, f.after, f.peakMiB);
+		std::fflush(stdout);
+		longest = std::max({longest, f.loading, f.after});
+		peak = std::max(peak, f.peakMiB);
+	}
+	std::printf("longest frame after loading: %.1f ms\n", longest);
+	std::printf("peak resident (VmHWM): %.1f MiB\n", peak);
+	return 0;
+}
