@@ -14,6 +14,8 @@
 //   scripts      an object with `<script file="code.as"/>` 65,536 times;
 //                code.as is 160 KiB of comments, which build (the builds
 //                past the 32 MiB that may wait are refused with one line).
+//   tiny scripts the same 262,000 times with one line of comment: each
+//                read costs its opening.
 //   zip scripts  a zip package whose object names `<script file="big.as"/>`
 //                8 times; big.as is an entry of 256 MiB of spaces (260 KB
 //                packed), unpacked whole each time it is opened before its
@@ -62,6 +64,7 @@ enum EShape
 {
 	ES_MAPS,
 	ES_SCRIPTS,
+	ES_TINY_SCRIPTS,
 	ES_ZIP_SCRIPTS
 };
 
@@ -75,6 +78,7 @@ struct SShape
 const SShape Shapes[] = {
 	{"maps", ES_MAPS, 64},
 	{"scripts", ES_SCRIPTS, 65536},
+	{"tiny scripts", ES_TINY_SCRIPTS, 262000},
 	{"zip scripts", ES_ZIP_SCRIPTS, 8},
 };
 
@@ -99,7 +103,7 @@ std::string levelText(const SShape& shape)
 	else
 	{
 		xml += "<object class=\"coded\">";
-		const char* file = shape.kind == ES_SCRIPTS ? "code.as" : "big.as";
+		const char* file = shape.kind == ES_ZIP_SCRIPTS ? "big.as" : "code.as";
 		for (int i = 0; i < shape.elements; ++i)
 			xml += std::string("<script file=\"") + file + "\"/>";
 	}
@@ -169,7 +173,8 @@ SFigures play(const SShape& shape)
 		if (shape.kind == ES_MAPS)
 			std::ofstream(fresh.folder() / "map.txt", std::ios::binary) << mapText(MAP_FILE_BYTES);
 		else
-			std::ofstream(fresh.folder() / "code.as", std::ios::binary) << codeText(SCRIPT_FILE_BYTES);
+			std::ofstream(fresh.folder() / "code.as", std::ios::binary)
+				<< codeText(shape.kind == ES_TINY_SCRIPTS ? 80 : SCRIPT_FILE_BYTES);
 	}
 	CGameEngine* engine = fresh.start();
 	if (!engine)
@@ -178,8 +183,8 @@ SFigures play(const SShape& shape)
 	{
 		irr::io::IFileSystem* fileSystem = engine->getDevice()->getFileSystem();
 		const char* refusal = nullptr;
-		irr::io::IFileArchive* archive = openPackageArchive(fileSystem,
-			(fresh.folder() / "pack.zip").string().c_str(), false, engine->getLimits(), refusal);
+		irr::io::IFileArchive* archive = openPackageArchive(
+			fileSystem, (fresh.folder() / "pack.zip").string().c_str(), false, engine->getLimits(), refusal);
 		if (!archive || !fileSystem->addFileArchive(archive))
 		{
 			std::printf("%s: the zip package did not mount (%s)\n", shape.name, refusal ? refusal : "");
@@ -203,7 +208,7 @@ SFigures play(const SShape& shape)
 		if (std::getenv("ORV_BENCH_FRAMES"))
 			std::printf("  frame %d: %.1f ms, %zu objects\n", frame, ms,
 				CObjectManager::getInstance()->getSceneObjects().size());
-			std::fflush(stdout);
+		std::fflush(stdout);
 		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
 			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
 		begun = begun || frame >= 9;

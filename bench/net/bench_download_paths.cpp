@@ -193,8 +193,8 @@ int main(int argc, char** argv)
 {
 	bench::withoutAudioDevice();
 	std::printf("downloads named by paths of many folders, a name of up to %zu bytes\n", FULL_NAME_BYTES);
-	std::printf("%-10s %9s %10s %10s %10s %10s %13s %10s %10s\n", "shape", "transfers", "name B", "component",
-		"frames", "seconds", "longest ms", "after ms", "peak MiB");
+	std::printf("%-10s %9s %10s %10s %10s %10s %13s %10s %10s\n", "shape", "transfers", "name B", "component", "frames",
+		"seconds", "longest ms", "after ms", "peak MiB");
 	std::fflush(stdout);
 	const std::string only = argc > 1 ? argv[1] : "";
 	double longest = 0.0;
@@ -203,8 +203,7 @@ int main(int argc, char** argv)
 	{
 		if (std::string(shape.name).find(only) == std::string::npos)
 			continue;
-		const SFigures f =
-			bench::inChild<SFigures>([&] { return run(shape); }, SFigures{-1, -1, -1, -1, -1, false});
+		const SFigures f = bench::inChild<SFigures>([&] { return run(shape); }, SFigures{-1, -1, -1, -1, -1, false});
 		std::printf("%-10s %9u %10zu %10zu %10.0f %10.2f %13.1f %10.1f %10.1f%s\n", shape.name,
 			static_cast<unsigned>(shape.transfers), shape.nameBytes, shape.componentBytes, f.receivingFrames,
 			f.receivingSeconds, f.longestReceivingMs, f.longestAfterMs, f.peakMiB,

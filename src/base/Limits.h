@@ -191,6 +191,7 @@ enum ELimit
 	EL_LEVEL_INCLUDES,
 	EL_MAP_TILES,
 	EL_LEVEL_BYTES_PER_LOAD,
+	EL_LOAD_FILE_OPEN_BYTES,
 	EL_TILE_PIXELS,
 	EL_LEVEL_NAMED_WARNINGS,
 	EL_LEVEL_OBJECT_NODES,
@@ -911,6 +912,12 @@ constexpr LimitLedger makeLimitLedger()
 		"the file that would pass it and all after it are not read",
 		"Twice the text of the largest tile map (two characters a tile): a small package of well-packed files "
 		"read again and again would otherwise keep one load busy for an hour."};
+	r[EL_LOAD_FILE_OPEN_BYTES] = {"What each file a level load opens counts at the least against its bytes", 4 * KiB,
+		ELU_BYTES, ELP_AUTHORS, "",
+		"Opening a file costs what reading some 3 KiB does (a text level of 16 MiB read and parsed in 50 ms; "
+		"262,000 names of one small script file in one object, each opened, took 2.7 s, about 10 us an "
+		"opening, bench_object_file_rereads tiny): this many bytes a file keeps the opens of one load to "
+		"16,384 at most, some 160 ms."};
 	r[EL_TILE_PIXELS] = {"Tile width and height", 1024, ELU_PIXELS, ELP_AUTHORS,
 		"from 1; the tileset of a tile past it is ignored",
 		"Sizes are checked before anything is made: a tile's size multiplies the map's into its composed "

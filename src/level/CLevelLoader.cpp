@@ -296,7 +296,8 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 
 bool CLevelLoader::takeLoadBytes(irr::io::IReadFile* file, const std::string& refused)
 {
-	const irr::u64 bytes = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	const irr::u64 bytes = std::max(size, Limits[EL_LOAD_FILE_OPEN_BYTES]);
 	const irr::u64 bytesPerLoad = Limits[EL_LEVEL_BYTES_PER_LOAD];
 	if (fitsWithin(LevelBytesRead, bytes, bytesPerLoad))
 	{

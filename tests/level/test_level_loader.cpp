@@ -292,24 +292,35 @@ TEST_F(LevelTest, OneLoadReadsABoundedNumberOfBytes)
 }
 
 // An object may name one file again and again: what its elements read
-// counts against the load's bytes too.
+// counts against the load's bytes too, a small file at what opening it costs.
 TEST_F(LevelTest, FilesAnObjectNamesCountAgainstTheLoadsBytes)
 {
 	write("big.txt", std::string(limitOf(EL_LEVEL_BYTES_PER_LOAD) * 3 / 8, ' '));
-	const char* const elements[] = {"script", "tiledata"};
-	for (const char* element : elements)
+	write("small.txt", "// a line");
+	struct Case
 	{
-		SCOPED_TRACE(element);
+		const char* element;
+		const char* file;
+		irr::u64 names;
+	} const cases[] = {
+		{"script", "big.txt", 4},
+		{"tiledata", "big.txt", 4},
+		{"script", "small.txt", limitOf(EL_LEVEL_BYTES_PER_LOAD) / limitOf(EL_LOAD_FILE_OPEN_BYTES) + 1},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE(std::string(c.element) + " " + c.file);
 		clearObjects();
 		log.lines.clear();
 		std::string level = "<orvlevel version=\"1\"><sceneobjects><object type=\"tiled\">";
-		for (int i = 0; i < 4; ++i)
-			level += "<" + std::string(element) + " file=\"big.txt\"/>";
+		for (irr::u64 i = 0; i < c.names; ++i)
+			level += "<" + std::string(c.element) + " file=\"" + c.file + "\"/>";
 		write("names.xml", level + "</object></sceneobjects></orvlevel>");
 		load("names.xml");
 		EXPECT_EQ(objectCount(), 1u);
-		EXPECT_EQ(log.count("level: The file big.txt is not read: one level reads at most 64 MiB of level files, "
-							"those inside it and the files its objects name included."),
+		EXPECT_EQ(log.count("level: The file " + std::string(c.file) +
+					  " is not read: one level reads at most 64 MiB of level files, those inside it and the files "
+					  "its objects name included."),
 			1u);
 	}
 }
