@@ -269,6 +269,7 @@ enum ELimit
 	EL_ZIP_DIRECTORY_ENTRY_BYTES,
 	EL_ZIP_ENTRY_BYTES,
 	EL_PACKAGE_SCRIPT_FILE_BYTES,
+	EL_CLASS_SCRIPT_FILES_BYTES,
 	EL_PACKAGES,
 	EL_PACKAGE_FOLDER_ENTRIES,
 	EL_PACKAGE_DESCRIPTION_BYTES,
@@ -1152,6 +1153,11 @@ constexpr LimitLedger makeLimitLedger()
 		ELU_BYTES, ELP_AUTHORS, "the file is not read",
 		"A script file is read whole; no script of a package comes near this, and it holds any module the "
 		"compiler takes, however the file is encoded."};
+	r[EL_CLASS_SCRIPT_FILES_BYTES] = {"Script files one classes file reads in all", 64 * MiB, ELU_BYTES, ELP_AUTHORS,
+		"the file that would pass it and all after it are not read, and the console says so once",
+		"Each script element of a class reads its file whole, however often the classes file names it: a few "
+		"MiB of elements naming a file of 16 MiB (read in some 40-50 ms) would read for hours before the game "
+		"begins. Each opening counts EL_LOAD_FILE_OPEN_BYTES at the least, as a level load's files do."};
 	r[EL_PACKAGES] = {"Packages in the package folder", 1024, ELU_COUNT, ELP_AUTHORS,
 		"the entries after it, in the folder's order (folders first, then files, each by name), are not looked at; "
 		"a refused package counts as one",

@@ -29,6 +29,7 @@ CClassDefinitionReader::CClassDefinitionReader(
 	: Device(device)
 	, Scripts(scripts)
 	, Limits(limits)
+	, ScriptFileReads(limits[EL_CLASS_SCRIPT_FILES_BYTES], "script", "script: class files")
 {
 }
 
@@ -124,9 +125,22 @@ void CClassDefinitionReader::readScriptText(CObjectClass& objectClass)
 
 void CClassDefinitionReader::readScriptFile(const ustring16& fileName, script::CScriptModule* module)
 {
+	// Every element reads its file whole, however often the classes name
+	// it: past their bound, no file is opened, for opening a packed one
+	// unpacks it whole.
+	if (!module || ScriptFilesRefused)
+		return;
 	ustring16 code;
-	if (module && readTextFile(Device->getFileSystem(), fileName.toUTF8_s(), Limits, code))
-		module->load(code, SCRIPT_SECTION, fileName.toUTF8_std());
+	const ETextFileRead read = readTextFile(
+		Device->getFileSystem(), fileName.toUTF8_s(), Limits, code, ScriptFileReads);
+	if (read == ETFR_READ)
+		return module->load(code, SCRIPT_SECTION, fileName.toUTF8_std());
+	if (read == ETFR_REFUSED)
+	{
+		ScriptFilesRefused = true;
+		ScriptFileReads.refuse("The script file " + fileName.toUTF8_std() + " is not read: the classes read at most " +
+			std::to_string(ScriptFileReads.getLimit() >> 20) + " MiB of script files.");
+	}
 }
 
 } // namespace orv

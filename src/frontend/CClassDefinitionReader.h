@@ -11,6 +11,7 @@
 #include <IXMLReader.h>
 #include <path.h>
 
+#include "base/Bound.h"
 #include "base/ClientLimits.h"
 #include "base/ustring16.h"
 
@@ -52,6 +53,9 @@ private:
 	irr::io::IXMLReaderUTF8* Reader = nullptr;
 	// The file being read, for the log's lines about the scripts it holds.
 	std::string FileName;
+	// What its script elements' files read, and whether that bound refused one.
+	CBound ScriptFileReads;
+	bool ScriptFilesRefused = false;
 };
 
 } // namespace orv

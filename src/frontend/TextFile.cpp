@@ -1,29 +1,57 @@
 #include "frontend/TextFile.h"
 
+#include <algorithm>
 #include <vector>
 
 #include <IFileSystem.h>
 #include <IReadFile.h>
 
+#include "base/Bound.h"
 #include "base/WholeFile.h"
 
 namespace orv {
 
-bool readTextFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName, const SClientLimits& limits,
-	irr::core::ustring16& text)
+namespace {
+
+ETextFileRead readOpened(
+	irr::io::IReadFile* file, const SClientLimits& limits, irr::core::ustring16& text, CBound* reads)
 {
 	text = irr::core::ustring16();
-	irr::io::IReadFile* file = fileSystem ? fileSystem->createAndOpenFile(fileName) : nullptr;
 	if (!file)
-		return false;
+		return ETFR_NOT_READ;
+	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	if (reads && !reads->take(std::max(size, limits[EL_LOAD_FILE_OPEN_BYTES])))
+	{
+		file->drop();
+		return ETFR_REFUSED;
+	}
 	// What arrived of a file that shrank under us is kept.
 	std::vector<char> bytes;
 	const EWholeFileRead read = readWholeFile(file, limits.size(EL_PACKAGE_SCRIPT_FILE_BYTES), bytes);
 	file->drop();
 	if (read == EWFR_REFUSED || bytes.empty())
-		return false;
+		return ETFR_NOT_READ;
 	text = irr::core::ustring16(bytes.data(), static_cast<irr::u32>(bytes.size()));
-	return true;
+	return ETFR_READ;
+}
+
+irr::io::IReadFile* openFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName)
+{
+	return fileSystem ? fileSystem->createAndOpenFile(fileName) : nullptr;
+}
+
+} // namespace
+
+bool readTextFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName, const SClientLimits& limits,
+	irr::core::ustring16& text)
+{
+	return readOpened(openFile(fileSystem, fileName), limits, text, nullptr) == ETFR_READ;
+}
+
+ETextFileRead readTextFile(irr::io::IFileSystem* fileSystem, const irr::io::path& fileName, const SClientLimits& limits,
+	irr::core::ustring16& text, CBound& reads)
+{
+	return readOpened(openFile(fileSystem, fileName), limits, text, &reads);
 }
 
 } // namespace orv

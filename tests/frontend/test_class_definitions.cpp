@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include "base/Limits.h"
+#include "base/Refusal.h"
 #include "frontend/CClassDefinitionReader.h"
 #include "script/CScriptModule.h"
 #include "support/engine_fixture.h"
@@ -24,10 +26,11 @@ protected:
 	~ClassDefinitions() override { device->drop(); }
 
 	// Reads the document as a file of the folder.
-	void read(const std::string& document, const std::string& name = "classes.xml")
+	void read(const std::string& document, const std::string& name = "classes.xml",
+		const SClientLimits& limits = SClientLimits())
 	{
 		folder.write(name, document);
-		CClassDefinitionReader(device, &world.scripts(), SClientLimits()).read((folder.path() + name).c_str());
+		CClassDefinitionReader(device, &world.scripts(), limits).read((folder.path() + name).c_str());
 	}
 
 	CObjectClass* find(const char* name) { return CObjectManager::getInstance()->findObjectClass(name); }
@@ -188,6 +191,22 @@ TEST_F(ClassDefinitions, ScriptsComeFromCDATAOrAFile)
 		read(classes("<class name=\"" + name + "\">" + c.script + "</class>"));
 		EXPECT_EQ(which(name.c_str()), c.answer);
 	}
+}
+
+// Each script element reads its file, however often the classes name it:
+// what they read together is bounded, each opening at its least.
+TEST_F(ClassDefinitions, ScriptFilesReadTogetherStayWithinTheirBound)
+{
+	folder.write("class.as", "string which() { return \"file\"; }");
+	const std::string element = "<script file=\"" + folder.path() + "class.as\"/>";
+	const SClientLimits limits = SClientLimits().set(EL_CLASS_SCRIPT_FILES_BYTES, 3 * limitOf(EL_LOAD_FILE_OPEN_BYTES));
+	forgetRefusals();
+	read(classes(
+			 "<class name=\"a\">" + element + element + element + "</class><class name=\"b\">" + element + "</class>"),
+		"classes.xml", limits);
+	EXPECT_EQ(which("a"), "file");
+	EXPECT_EQ(which("b"), "") << "past the bound no file is read";
+	EXPECT_EQ(countRefusals("script: class files"), 1u);
 }
 
 TEST_F(ClassDefinitions, ReadingAgainKeepsClassesAndReloadsTheirScripts)
