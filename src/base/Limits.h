@@ -114,6 +114,7 @@ enum ELimit
 	EL_SCRIPT_HELD_NAMESPACES,
 	EL_SCRIPT_NAMESPACE_SEARCH,
 	EL_SCRIPT_HELD_TYPES,
+	EL_SCRIPT_MODULES,
 	EL_SCRIPT_BRACKET_NESTING,
 	EL_SCRIPT_STATEMENT_NESTING,
 	EL_SCRIPT_STATEMENT_OPERATORS,
@@ -661,6 +662,12 @@ constexpr LimitLedger makeLimitLedger()
 		irr::u64(1) << 19, ELU_WORK, ELP_NONE, "",
 		"Scoped names and the names of code in namespaces nested in another are looked up by looking through "
 		"every namespace the engine holds."};
+	r[EL_SCRIPT_MODULES] = {"Script modules with code, all kinds together (the client's, classes', objects')", 8192,
+		ELU_COUNT, ELP_AUTHORS | ELP_SERVERS, "further code is refused with one line",
+		"The close and a new session discard every module, and each discard walks what the others hold: "
+		"30,447 objects' modules (levels of small coded objects loaded in play) took 10.3 s to close, 4,097 "
+		"82-92 ms; at this bound, beside 49,150 objects, 689 ms (bench_close_modules, Release). A server's "
+		"code makes 5,121 at most."};
 	r[EL_SCRIPT_HELD_TYPES] = {"Types (classes, interfaces, enums and typedefs) the code of all modules declares", 4096,
 		ELU_COUNT, ELP_AUTHORS, "past it no module builds until code that holds some is replaced or goes",
 		"Each type a build declares looks through every type the engine holds, and a module's discard through "
@@ -1576,6 +1583,8 @@ static_assert(2 * limitOf(EL_SERVER_TEXT_BYTES) <= limitOf(EL_SERVER_TEXTS_BYTES
 	"a text value, held as UTF-16, fits the texts held");
 static_assert(
 	limitOf(EL_SCRIPT_SOURCE_BYTES) <= limitOf(EL_SERVER_SCRIPTS_BYTES), "a piece of code fits the code held");
+static_assert(limitOf(EL_SERVER_CLASSES) + limitOf(EL_SERVER_OBJECT_SCRIPTS) + 1 <= limitOf(EL_SCRIPT_MODULES),
+	"a server's classes, objects with code and client all hold code");
 static_assert(limitOf(EL_DOWNLOAD_FILE_BYTES) <= limitOf(EL_DOWNLOADS_HELD_BYTES) &&
 		limitOf(EL_DOWNLOAD_FILE_BYTES) <= limitOf(EL_DOWNLOADS_DISK_BYTES),
 	"a file fits what the transfers hold and what the folders hold");

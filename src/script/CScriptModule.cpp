@@ -167,6 +167,16 @@ bool CScriptModule::refusedBeforeBuild(const irr::core::stringc& code, irr::u32&
 		return true;
 	}
 
+	// The close and a new session discard every module, each discard walking
+	// what the others hold. This module's old code was discarded already.
+	if (const asUINT modules = ScriptManager->getEngine()->GetModuleCount(); modules >= limits[EL_SCRIPT_MODULES])
+	{
+		reportRefusalOnce("script", "script: modules",
+			"Script of " + describe() + " refused: " + std::to_string(modules) + " script modules hold code, " +
+				std::to_string(limits[EL_SCRIPT_MODULES]) + " at most");
+		return true;
+	}
+
 	// What all scripts hold is bounded: once it is spent, no more code comes in.
 	if (scriptMemorySpent())
 	{

@@ -579,6 +579,24 @@ TEST(ScriptGuard, TypesOfAllModulesCountAgainstOneBound)
 	}
 }
 
+// The close discards every module, each discard walking what the others
+// hold: the modules with code are bounded, and a module's new code takes the
+// place of its old.
+TEST(ScriptGuard, ModulesWithCodeStayWithinTheirBound)
+{
+	CScriptWorld world(SClientLimits().set(EL_SCRIPT_MODULES, 3));
+	const std::string created = "void Created(SceneObject@+ self) {}\n";
+	for (int m = 0; m < 3; ++m)
+		world.load(world.scripts().getModule(("m" + std::to_string(m)).c_str()), created);
+	world.load(world.scripts().getModule("m0"), created + "int again;\n");
+
+	script::CScriptModule* client = world.scripts().getModule("client");
+	loadAnyway(client, created);
+	EXPECT_EQ(world.refusals(),
+		std::vector<std::string>{"Script of module \"client\" refused: 3 script modules hold code, 3 at most"});
+	EXPECT_EQ(client->getCallbackId(script::ESC_CREATED), AngelScript::asNO_FUNCTION);
+}
+
 // A shared function is looked for among the functions of all code the
 // engine holds: code that builds alone is refused once other code holds as
 // many functions, and the module builds its next code.
