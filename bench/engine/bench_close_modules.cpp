@@ -90,8 +90,9 @@ SFigures play(const SShape& shape)
 	if (!engine)
 		return figures;
 	engine->getClientModule()->load(irr::core::ustring16(("int frames = 0;\nvoid Update(SceneObject@+ self, uint t) {"
-									" ++frames; if (frames >= 10 && frames < 10 + " +
-			std::to_string(shape.loads) + ") Engine.load_level(\"level.xml\"); }").c_str()),
+														  " ++frames; if (frames >= 10 && frames < 10 + " +
+										std::to_string(shape.loads) + ") Engine.load_level(\"level.xml\"); }")
+															 .c_str()),
 		"main");
 	engine->setGameRunning(true);
 
@@ -126,8 +127,8 @@ SFigures play(const SShape& shape)
 		// What the player's next Login click runs after a lost online session.
 		const Clock::time_point reset = Clock::now();
 		engine->resetSession();
-		std::fprintf(stderr, "resetSession: %.1f ms\n",
-			std::chrono::duration<double, std::milli>(Clock::now() - reset).count());
+		std::fprintf(
+			stderr, "resetSession: %.1f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - reset).count());
 	}
 	if (std::getenv("ORV_BENCH_SAY_CLOSE"))
 		std::fprintf(stderr, "close begins in %d\n", static_cast<int>(getpid()));
@@ -150,8 +151,8 @@ int main(int argc, char** argv)
 		{"one load", 4096, 1},
 		{"loads", 3072, 16},
 	};
-	std::printf("%-9s %6s %8s %8s %8s %12s %8s %10s %10s %10s\n", "shape", "loads", "asked", "made", "modules", "loading ms", "frames",
-		"after ms", "close ms", "peak MiB");
+	std::printf("%-9s %6s %8s %8s %8s %12s %8s %10s %10s %10s\n", "shape", "loads", "asked", "made", "modules",
+		"loading ms", "frames", "after ms", "close ms", "peak MiB");
 	std::fflush(stdout);
 	double longest = 0.0, close = 0.0, peak = 0.0;
 	for (SShape& shape : shapes)
@@ -162,10 +163,9 @@ int main(int argc, char** argv)
 			shape.objects = count;
 		if (loads > 0)
 			shape.loads = loads;
-		const SFigures f =
-			bench::inChild<SFigures>([&] { return play(shape); }, SFigures{-1, 0, -1, 0, 0, -1, -1});
-		std::printf("%-9s %6d %8d %8d %8d %12.1f %8d %10.1f %10.1f %10.1f\n", shape.name, shape.loads, shape.objects, f.objects, f.modules,
-			f.loading, f.loadingFrames, f.after, f.closeMs, f.peakMiB);
+		const SFigures f = bench::inChild<SFigures>([&] { return play(shape); }, SFigures{-1, 0, -1, 0, 0, -1, -1});
+		std::printf("%-9s %6d %8d %8d %8d %12.1f %8d %10.1f %10.1f %10.1f\n", shape.name, shape.loads, shape.objects,
+			f.objects, f.modules, f.loading, f.loadingFrames, f.after, f.closeMs, f.peakMiB);
 		std::fflush(stdout);
 		longest = std::max({longest, f.loading, f.after});
 		close = std::max(close, f.closeMs);
