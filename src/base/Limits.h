@@ -322,14 +322,16 @@ constexpr LimitLedger makeLimitLedger()
 		"Created call) and the "
 		"drawing and stepping every frame does, each bounded by its own rows; the drawing also ends by what "
 		"the frame's clock leaves of this (EL_FRAME_PRESENT_MS)."};
-	r[EL_FRAME_PRESENT_MS] = {"What a frame keeps of its longest length to show what it drew", 100, ELU_MS, ELP_NONE,
-		"",
+	r[EL_FRAME_PRESENT_MS] = {
+		"What a frame keeps of its longest length to show what it drew, and for its drawing past its price", 200,
+		ELU_MS, ELP_NONE, "",
 		"The scene's pictures and the GUI draw only while the frame's clock, from the start of its update, is "
 		"short of the longest frame by this much. Drawing was priced alone, beside the work, a script run and "
 		"the stepping, which together left it no room: a level of 47,500 objects in view on the software "
 		"renderer, with one Created call run out each frame, made frames of 0.8-1.05 s (bench_world_frame "
 		"largest-in-view busy-created). Showing a frame of 800 x 600 took the software renderer 2.7-4.3 ms, "
-		"some 9 ns a pixel: about 75 ms for the largest window, 3840 x 2160."};
+		"some 9 ns a pixel: about 75 ms for the largest window, 3840 x 2160; and a drawing priced at 148 ms "
+		"once took 232 ms on a busy machine."};
 
 	// The content totals.
 	r[EL_LOG_BYTES] = {"What the log writes while the client runs", 256 * MiB, ELU_BYTES, ELP_NONE,
