@@ -22,27 +22,24 @@
 // (VmHWM). Run from a Release build; a word of a shape's name runs it alone.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "net/CSocket.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
 #include "support/LoopbackStream.h"
 #include "support/NoAudioDevice.h"
-#include "support/ProcessStatus.h"
-#include "world/CObjectManager.h"
+#include "support/PlayUntilProbe.h"
 
 using namespace orv;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const irr::u32 PROBE = 4000000000u;
 const int FRAMES_AFTER = 30;
 const double GIVE_UP_SECONDS = 900.0;
+// Frames this long are printed as they come, to show where the time goes.
+const double SAY_FRAMES_OVER_MS = 500.0;
 // A frame of the stream announces at most 16 MiB: the packet's id, the
 // transfer's id and kind and the name, with room to spare.
 const std::size_t FULL_NAME_BYTES = (std::size_t(16) << 20) - 64;
@@ -61,25 +58,6 @@ const SShape Shapes[] = {
 	{"one end", 1, FULL_NAME_BYTES, 1},
 	{"short", 4, FULL_NAME_BYTES, 63},
 };
-
-struct SFigures
-{
-	double receivingFrames;
-	double receivingSeconds;
-	double longestReceivingMs;
-	double longestAfterMs;
-	double peakMiB;
-	bool ended;
-};
-
-net::packet object(irr::u32 id)
-{
-	net::packet packet = net::packet::fromU16(12);
-	packet.append(net::packet::fromU32(id));
-	packet.append(net::packet::fromU8(1));
-	packet.append(net::packet::fromText(""));
-	return packet;
-}
 
 //! Components of `componentBytes` letters, each followed by a slash, and a last one of one letter.
 std::string folders(std::size_t nameBytes, std::size_t componentBytes)
@@ -111,23 +89,15 @@ net::packet fileEnd(irr::u16 id)
 	return packet;
 }
 
-double millisecondsSince(Clock::time_point start)
+bench::SProbeFigures run(const SShape& shape)
 {
-	return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-SFigures run(const SShape& shape)
-{
-	SFigures figures{0, 0, 0, 0, 0, false};
 	bench::CFreshEngine fresh("download-paths");
 	CGameEngine* engine = fresh.start();
 	if (!engine)
-		return figures;
+		return bench::SProbeFigures{0, 0, 0, 0, 0, false};
 
 	bench::CStreamWriter writer;
-	net::packet game = net::packet::fromU16(5);
-	game.append(net::packet::fromText("2D"));
-	writer.add(game);
+	writer.add(bench::game2D());
 	{
 		const std::string name = folders(shape.nameBytes, shape.componentBytes);
 		for (irr::u16 id = 1; id <= shape.transfers; ++id)
@@ -135,56 +105,9 @@ SFigures run(const SShape& shape)
 	}
 	for (irr::u16 id = 1; id <= shape.transfers; ++id)
 		writer.add(fileEnd(id));
-	writer.add(object(PROBE));
+	writer.add(bench::objectPacket(bench::PROBE));
 
-	bench::CFloodPeer peer(writer.finish());
-	net::CSocket* socket = engine->getSocket();
-	if (socket->init("127.0.0.1", std::to_string(peer.port()).c_str()) != 0 || socket->connect() != 0)
-		return figures;
-	engine->setOnline(true);
-
-	const CObjectManager* objects = CObjectManager::getInstance();
-	const Clock::time_point start = Clock::now();
-	bool begun = false;
-	Clock::time_point first;
-	while (millisecondsSince(start) < GIVE_UP_SECONDS * 1000.0)
-	{
-		const Clock::time_point frame = Clock::now();
-		engine->update();
-		const double ms = millisecondsSince(frame);
-		if (engine->getLastReceiveWork().packets != 0 && !begun)
-		{
-			begun = true;
-			first = frame;
-		}
-		if (!begun)
-			continue;
-		figures.receivingFrames += 1;
-		figures.longestReceivingMs = std::max(figures.longestReceivingMs, ms);
-		if (ms > 500.0)
-		{
-			std::printf("  frame %.0f: %.1f ms, %u packets\n", figures.receivingFrames, ms,
-				static_cast<unsigned>(engine->getLastReceiveWork().packets));
-			std::fflush(stdout);
-		}
-		if (objects->getSceneObject(PROBE))
-		{
-			figures.ended = true;
-			break;
-		}
-	}
-	if (begun)
-		figures.receivingSeconds = millisecondsSince(first) / 1000.0;
-	if (figures.ended)
-		for (int i = 0; i < FRAMES_AFTER; ++i)
-		{
-			const Clock::time_point frame = Clock::now();
-			engine->update();
-			figures.longestAfterMs = std::max(figures.longestAfterMs, millisecondsSince(frame));
-		}
-	socket->destroy();
-	figures.peakMiB = static_cast<double>(bench::statusKiB("VmHWM:")) / 1024.0;
-	return figures;
+	return bench::playUntilProbe(*engine, writer.finish(), FRAMES_AFTER, GIVE_UP_SECONDS, SAY_FRAMES_OVER_MS);
 }
 
 } // namespace
@@ -203,7 +126,8 @@ int main(int argc, char** argv)
 	{
 		if (std::string(shape.name).find(only) == std::string::npos)
 			continue;
-		const SFigures f = bench::inChild<SFigures>([&] { return run(shape); }, SFigures{-1, -1, -1, -1, -1, false});
+		const bench::SProbeFigures f = bench::inChild<bench::SProbeFigures>(
+			[&] { return run(shape); }, bench::SProbeFigures{-1, -1, -1, -1, -1, false});
 		std::printf("%-10s %9u %10zu %10zu %10.0f %10.2f %13.1f %10.1f %10.1f%s\n", shape.name,
 			static_cast<unsigned>(shape.transfers), shape.nameBytes, shape.componentBytes, f.receivingFrames,
 			f.receivingSeconds, f.longestReceivingMs, f.longestAfterMs, f.peakMiB,

@@ -12,20 +12,18 @@
 // Run from a build without sanitizers; a word of an order's name runs that
 // order alone.
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "net/CSocket.h"
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
 #include "support/LoopbackStream.h"
 #include "support/NoAudioDevice.h"
-#include "world/CObjectManager.h"
+#include "support/PlayUntilProbe.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 using Clock = std::chrono::steady_clock;
@@ -36,9 +34,8 @@ namespace {
 const irr::u32 OBJECTS = 32768;
 // Those past OBJECTS delete ids never made.
 const irr::u32 DELETIONS = 40000;
-const irr::u32 PROBE = 4000000000u;
 // Made behind the others and deleted behind them: once it is there, all are made.
-const irr::u32 LAST_MADE = 4000000001u;
+const irr::u32 LAST_MADE = bench::PROBE + 1;
 // A run that has not ended by then is reported as such.
 const double GIVE_UP_SECONDS = 600.0;
 
@@ -67,20 +64,6 @@ const SOrder Orders[] = {
 	{"first made first", [](irr::u32 n) { return n + 1; }},
 };
 
-net::packet object(irr::u32 id)
-{
-	net::packet packet = net::packet::fromU16(12);
-	packet.append(net::packet::fromU32(id));
-	packet.append(net::packet::fromU8(1));
-	packet.append(net::packet::fromText(""));
-	return packet;
-}
-
-double millisecondsSince(Clock::time_point start)
-{
-	return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 SFigures runDeletion(const SOrder& order)
 {
 	SFigures figures{0, 0, 0, 0, 0, 0, false};
@@ -90,12 +73,10 @@ SFigures runDeletion(const SOrder& order)
 		return figures;
 
 	bench::CStreamWriter writer;
-	net::packet game = net::packet::fromU16(5);
-	game.append(net::packet::fromText("2D"));
-	writer.add(game);
+	writer.add(bench::game2D());
 	for (irr::u32 id = 1; id < OBJECTS; ++id)
-		writer.add(object(id));
-	writer.add(object(LAST_MADE));
+		writer.add(bench::objectPacket(id));
+	writer.add(bench::objectPacket(LAST_MADE));
 	for (irr::u32 n = 0; n < OBJECTS; ++n)
 	{
 		net::packet deletion = net::packet::fromU16(13);
@@ -108,19 +89,17 @@ SFigures runDeletion(const SOrder& order)
 		deletion.append(net::packet::fromU32(OBJECTS + n));
 		writer.add(deletion);
 	}
-	writer.add(object(PROBE));
+	writer.add(bench::objectPacket(bench::PROBE));
 
 	bench::CFloodPeer peer(writer.finish());
-	net::CSocket* socket = engine->getSocket();
-	if (socket->init("127.0.0.1", std::to_string(peer.port()).c_str()) != 0 || socket->connect() != 0)
+	if (!bench::connectTo(*engine, peer))
 		return figures;
-	engine->setOnline(true);
 
 	const CObjectManager* objects = CObjectManager::getInstance();
 	const Clock::time_point start = Clock::now();
 	Clock::time_point made;
 	bool allMade = false;
-	while (millisecondsSince(start) < GIVE_UP_SECONDS * 1000.0)
+	while (bench::millisecondsSince(start) < GIVE_UP_SECONDS * 1000.0)
 	{
 		const Clock::time_point frame = Clock::now();
 		engine->update();
@@ -132,24 +111,22 @@ SFigures runDeletion(const SOrder& order)
 			{
 				allMade = true;
 				made = Clock::now();
-				figures.makingSeconds = millisecondsSince(start) / 1000.0;
+				figures.makingSeconds = bench::millisecondsSince(start) / 1000.0;
 			}
 			continue;
 		}
-		figures.longestFrameMs = std::max(figures.longestFrameMs, millisecondsSince(frame));
+		figures.longestFrameMs = std::max(figures.longestFrameMs, bench::millisecondsSince(frame));
 		figures.deletingFrames += handled;
-		if (objects->getSceneObject(PROBE))
+		if (objects->getSceneObject(bench::PROBE))
 		{
 			figures.ended = true;
 			break;
 		}
 	}
 	if (allMade)
-		figures.deletingSeconds = millisecondsSince(made) / 1000.0;
-	socket->destroy();
-	rusage usage;
-	getrusage(RUSAGE_SELF, &usage);
-	figures.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+		figures.deletingSeconds = bench::millisecondsSince(made) / 1000.0;
+	engine->getSocket()->destroy();
+	figures.peakMiB = bench::peakResidentMiB();
 	return figures;
 }
 
