@@ -14,9 +14,6 @@
 //
 // `bench_frame_sounds [objects [device]]`.
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -24,13 +21,13 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "engine/CGameEngine.h"
-#include "script/CScriptModule.h"
-#include "world/CObjectManager.h"
 
+#include "support/AnimatedLevel.h"
 #include "support/FreshEngine.h"
+#include "support/PrintedFrames.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
@@ -40,15 +37,6 @@ const int FRAMES = 400;
 const int FRAMES_AFTER = 5;
 // "PLAYSOUND s.wav\n" is 16 bytes: the file stays below 16 MiB.
 const unsigned long SOUND_LINES = 1040000;
-
-typedef std::chrono::steady_clock Clock;
-
-double peakRssMb()
-{
-	rusage usage;
-	getrusage(RUSAGE_SELF, &usage);
-	return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 void put32(std::ofstream& out, std::uint32_t v)
 {
@@ -92,17 +80,6 @@ void writeAnimation(const bench::CFreshEngine& fresh)
 	gani << "none\nANIEND\n";
 }
 
-void writeLevel(const bench::CFreshEngine& fresh, unsigned long objects)
-{
-	std::ofstream xml(fresh.folder() / "many.xml");
-	xml << "<orvlevel version=\"1\"><sceneobjects>";
-	for (unsigned long i = 0; i < objects; ++i)
-		xml << "<object type=\"animated\" class=\"walker\"><property name=\"x\" type=\"float\" value=\""
-			<< 100 + (i % 32) * 20 << "\"/><property name=\"y\" type=\"float\" value=\"" << 100 + (i / 32) * 20
-			<< "\"/><property name=\"image\" value=\"loud.gani\"/></object>";
-	xml << "</sceneobjects></orvlevel>";
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -114,41 +91,17 @@ int main(int argc, char** argv)
 	if (device)
 		writeWav(fresh);
 	writeAnimation(fresh);
-	writeLevel(fresh, objects);
+	bench::writeAnimatedLevel(fresh, objects, "loud.gani");
 	CGameEngine* engine = fresh.start();
 	if (!engine)
 		return 1;
-	engine->getClientModule()->load("bool loaded = false;\nvoid Update(SceneObject@+ self, uint t) {"
-									" if (!loaded) { loaded = true; Engine.load_level(\"many.xml\"); } }",
-		"main");
-	engine->setGameRunning(true);
+	bench::loadAnimatedLevel(*engine);
 
-	double longest = 0.0;
-	int after = 0;
-	for (int frame = 0; frame < FRAMES; ++frame)
-	{
-		// Past the frame's 50 ms, so that every object steps in the frame.
-		std::this_thread::sleep_for(std::chrono::milliseconds(60));
-		const std::size_t before = CObjectManager::getInstance()->getSceneObjects().size();
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		engine->render();
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		const std::size_t made = CObjectManager::getInstance()->getSceneObjects().size();
-		const bool loading = made != before || made < objects;
-		std::printf("frame %d: %.1f ms, %zu objects%s\n", frame, ms, made, loading ? " (loading)" : "");
-		std::fflush(stdout);
-		if (!loading)
-		{
-			longest = std::max(longest, ms);
-			++after;
-		}
-		if (after >= FRAMES_AFTER)
-			break;
-	}
+	// Past the frame's 50 ms, so that every object steps in the frame.
+	const bench::SFramesAfterLoading after = bench::framesAfterLoading(
+		*engine, objects, FRAMES, FRAMES_AFTER, std::chrono::milliseconds(60));
 	std::printf("%lu objects, a frame of %lu sounds%s\n", objects, SOUND_LINES, device ? ", played" : ", missing");
-	std::printf("longest frame after the loading (%d frames): %.1f ms\n", after, longest);
-	std::printf("peak resident memory: %.1f MiB\n", peakRssMb());
+	std::printf("longest frame after the loading (%d frames): %.1f ms\n", after.frames, after.longestMs);
+	std::printf("peak resident memory: %.1f MiB\n", bench::peakResidentMiB());
 	return 0;
 }

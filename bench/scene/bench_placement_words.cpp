@@ -17,21 +17,16 @@
 //
 // `bench_placement_words [objects placements word_units]`.
 
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "engine/CGameEngine.h"
-#include "script/CScriptModule.h"
-#include "world/CObjectManager.h"
 
+#include "support/AnimatedLevel.h"
 #include "support/FreshEngine.h"
 #include "support/NoAudioDevice.h"
+#include "support/PrintedFrames.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
@@ -40,36 +35,6 @@ namespace {
 // Frames at most, loading included; the run also ends a few frames after it.
 const int FRAMES = 400;
 const int FRAMES_AFTER = 5;
-
-typedef std::chrono::steady_clock Clock;
-
-double peakRssMb()
-{
-	rusage usage;
-	getrusage(RUSAGE_SELF, &usage);
-	return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-void writeAnimation(const bench::CFreshEngine& fresh, unsigned long placements, unsigned long units)
-{
-	const std::string letters(units, 'n');
-	std::ofstream gani(fresh.folder() / "long.gani", std::ios::binary);
-	gani << "GANI0001\nSPRITE 1 sprite.png 0 0 8 8 one\nSINGLEDIRECTION\nLOOP\nANI\n";
-	for (unsigned long i = 0; i < placements; ++i)
-		gani << (i ? " " : "") << '1' << letters << ' ' << letters << ' ' << letters;
-	gani << "\nANIEND\n";
-}
-
-void writeLevel(const bench::CFreshEngine& fresh, unsigned long objects)
-{
-	std::ofstream xml(fresh.folder() / "many.xml");
-	xml << "<orvlevel version=\"1\"><sceneobjects>";
-	for (unsigned long i = 0; i < objects; ++i)
-		xml << "<object type=\"animated\" class=\"walker\"><property name=\"x\" type=\"float\" value=\""
-			<< 100 + (i % 32) * 20 << "\"/><property name=\"y\" type=\"float\" value=\"" << 100 + (i / 32) * 20
-			<< "\"/><property name=\"image\" value=\"long.gani\"/></object>";
-	xml << "</sceneobjects></orvlevel>";
-}
 
 } // namespace
 
@@ -80,40 +45,16 @@ int main(int argc, char** argv)
 	const unsigned long units = argc > 3 ? std::strtoul(argv[3], nullptr, 10) : 340000;
 	bench::withoutAudioDevice();
 	bench::CFreshEngine fresh("placement-words");
-	writeAnimation(fresh, placements, units);
-	writeLevel(fresh, objects);
+	bench::writeLongWordAnimation(fresh, placements, units, "");
+	bench::writeAnimatedLevel(fresh, objects, "long.gani");
 	CGameEngine* engine = fresh.start();
 	if (!engine)
 		return 1;
-	engine->getClientModule()->load("bool loaded = false;\nvoid Update(SceneObject@+ self, uint t) {"
-									" if (!loaded) { loaded = true; Engine.load_level(\"many.xml\"); } }",
-		"main");
-	engine->setGameRunning(true);
+	bench::loadAnimatedLevel(*engine);
 
-	double longest = 0.0;
-	int after = 0;
-	for (int frame = 0; frame < FRAMES; ++frame)
-	{
-		const std::size_t before = CObjectManager::getInstance()->getSceneObjects().size();
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		engine->render();
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		const std::size_t made = CObjectManager::getInstance()->getSceneObjects().size();
-		const bool loading = made != before || made < objects;
-		std::printf("frame %d: %.1f ms, %zu objects%s\n", frame, ms, made, loading ? " (loading)" : "");
-		std::fflush(stdout);
-		if (!loading)
-		{
-			longest = std::max(longest, ms);
-			++after;
-		}
-		if (after >= FRAMES_AFTER)
-			break;
-	}
+	const bench::SFramesAfterLoading after = bench::framesAfterLoading(*engine, objects, FRAMES, FRAMES_AFTER);
 	std::printf("%lu objects, %lu placements of words of %lu letters\n", objects, placements, units);
-	std::printf("longest frame after the loading (%d frames): %.1f ms\n", after, longest);
-	std::printf("peak resident memory: %.1f MiB\n", peakRssMb());
+	std::printf("longest frame after the loading (%d frames): %.1f ms\n", after.frames, after.longestMs);
+	std::printf("peak resident memory: %.1f MiB\n", bench::peakResidentMiB());
 	return 0;
 }

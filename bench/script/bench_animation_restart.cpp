@@ -13,14 +13,9 @@
 //
 // `bench_animation_restart [placements word_units]`.
 
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <string>
 
 #include <ILogger.h>
 #include <IrrlichtDevice.h>
@@ -28,33 +23,17 @@
 #include "engine/CGameEngine.h"
 #include "script/CScriptModule.h"
 
+#include "support/AnimatedLevel.h"
 #include "support/FreshEngine.h"
 #include "support/NoAudioDevice.h"
+#include "support/PrintedFrames.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
 namespace {
 
 const int FRAMES = 10;
-
-typedef std::chrono::steady_clock Clock;
-
-double peakRssMb()
-{
-	rusage usage;
-	getrusage(RUSAGE_SELF, &usage);
-	return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
-void writeAnimation(const bench::CFreshEngine& fresh, unsigned long placements, unsigned long units)
-{
-	const std::string letters(units, 'n');
-	std::ofstream gani(fresh.folder() / "long.gani", std::ios::binary);
-	gani << "GANI0001\nSPRITE 1 sprite.png 0 0 8 8 one\nSINGLEDIRECTION\nLOOP\nANI\n";
-	for (unsigned long i = 0; i < placements; ++i)
-		gani << (i ? " " : "") << '1' << letters << ' ' << letters << ' ' << letters;
-	gani << "\n1 0 0\nANIEND\n";
-}
 
 const char* const CLIENT = "bool loaded = false;\n"
 						   "void Update(SceneObject@+ self, uint timeMS) {\n"
@@ -72,7 +51,7 @@ int main(int argc, char** argv)
 	const unsigned long units = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 340000;
 	bench::withoutAudioDevice();
 	bench::CFreshEngine fresh("animation-restart");
-	writeAnimation(fresh, placements, units);
+	bench::writeLongWordAnimation(fresh, placements, units, "1 0 0\n");
 	std::ofstream(fresh.folder() / "one.xml")
 		<< "<orvlevel version=\"1\"><sceneobjects><object type=\"animated\" class=\"walker\">"
 		   "<property name=\"x\" type=\"float\" value=\"400\"/><property name=\"y\" type=\"float\" value=\"300\"/>"
@@ -84,21 +63,9 @@ int main(int argc, char** argv)
 	engine->getClientModule()->load(CLIENT, "main");
 	engine->setGameRunning(true);
 
-	double longest = 0.0;
-	for (int frame = 0; frame < FRAMES; ++frame)
-	{
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		engine->render();
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		std::printf("frame %d: %.1f ms\n", frame, ms);
-		std::fflush(stdout);
-		if (frame >= 2)
-			longest = std::max(longest, ms);
-	}
+	const double longest = bench::longestFrameFrom(*engine, FRAMES, 2, true);
 	std::printf("one object, %lu placements of words of %lu letters\n", placements, units);
 	std::printf("longest frame after the loading: %.1f ms\n", longest);
-	std::printf("peak resident memory: %.1f MiB\n", peakRssMb());
+	std::printf("peak resident memory: %.1f MiB\n", bench::peakResidentMiB());
 	return 0;
 }

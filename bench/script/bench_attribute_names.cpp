@@ -11,10 +11,6 @@
 //
 // `bench_attribute_names [units]` sets the name's length (default 8 Mi).
 
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -28,21 +24,14 @@
 
 #include "support/FreshEngine.h"
 #include "support/NoAudioDevice.h"
+#include "support/PrintedFrames.h"
+#include "support/ProcessStatus.h"
 
 using namespace orv;
 
 namespace {
 
 const int FRAMES = 12;
-
-typedef std::chrono::steady_clock Clock;
-
-double peakRssMb()
-{
-	rusage usage;
-	getrusage(RUSAGE_SELF, &usage);
-	return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
 
 std::string clientScript(unsigned long units)
 {
@@ -83,20 +72,9 @@ int main(int argc, char** argv)
 	engine->getClientModule()->load(clientScript(units).c_str(), "main");
 	engine->setGameRunning(true);
 
-	double longest = 0.0;
-	for (int frame = 0; frame < FRAMES; ++frame)
-	{
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		std::printf("frame %d: %.1f ms\n", frame, ms);
-		std::fflush(stdout);
-		if (frame >= 3)
-			longest = std::max(longest, ms);
-	}
+	const double longest = bench::longestFrameFrom(*engine, FRAMES, 3, false);
 	std::printf("name of %lu characters\n", units);
 	std::printf("longest frame after the set-up: %.1f ms\n", longest);
-	std::printf("peak resident memory: %.1f MiB\n", peakRssMb());
+	std::printf("peak resident memory: %.1f MiB\n", bench::peakResidentMiB());
 	return 0;
 }
