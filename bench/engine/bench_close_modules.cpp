@@ -39,6 +39,7 @@
 
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
+#include "support/MidgameLoadFrames.h"
 #include "support/NoAudioDevice.h"
 #include "support/ProcessStatus.h"
 
@@ -96,30 +97,10 @@ SFigures play(const SShape& shape)
 		"main");
 	engine->setGameRunning(true);
 
-	figures.loading = figures.after = 0.0;
-	int quietFrames = 0;
-	for (int frame = 0; frame < MOST_FRAMES; ++frame)
-	{
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
-			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
-		if (frame < 9)
-			continue;
-		if (waiting || figures.loadingFrames == 0 || frame < 10 + shape.loads)
-		{
-			figures.loading = std::max(figures.loading, ms);
-			++figures.loadingFrames;
-		}
-		else
-		{
-			figures.after = std::max(figures.after, ms);
-			if (++quietFrames >= 10)
-				break;
-		}
-	}
+	const bench::SLoadFrames frames = bench::framesAroundLoad(*engine, MOST_FRAMES, 10 + shape.loads);
+	figures.loading = frames.loading;
+	figures.loadingFrames = frames.loadingFrames;
+	figures.after = frames.after;
 	figures.objects = static_cast<int>(CObjectManager::getInstance()->getSceneObjects().size());
 	figures.modules = static_cast<int>(engine->getScriptManager()->getEngine()->GetModuleCount());
 	if (std::getenv("ORV_BENCH_RESET"))

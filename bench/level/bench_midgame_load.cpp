@@ -11,7 +11,6 @@
 // Usage: bench_midgame_load [scripted objects] [functions each] [plain objects] [children of the wide one]
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,6 +21,7 @@
 #include "world/CObjectManager.h"
 
 #include "support/FreshEngine.h"
+#include "support/MidgameLoadFrames.h"
 #include "support/NoAudioDevice.h"
 #include "support/ProcessStatus.h"
 
@@ -30,8 +30,6 @@ using namespace orv;
 namespace {
 
 const int MOST_FRAMES = 2000;
-
-typedef std::chrono::steady_clock Clock;
 
 // Code of its own for every object, so that no build is the same as another.
 std::string objectCode(int object, int functions)
@@ -102,36 +100,11 @@ void playLoad(const char* shape, EShape kind, int objects, int functions)
 		"main");
 	engine->setGameRunning(true);
 
-	double longestBefore = 0.0, longestLoading = 0.0, longestAfter = 0.0;
-	int loadingFrames = 0, quietFrames = 0;
-	bool begun = false;
-	for (int frame = 0; frame < MOST_FRAMES; ++frame)
-	{
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
-			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
-		begun = begun || frame >= 9;
-		if (!begun)
-			longestBefore = std::max(longestBefore, ms);
-		else if (waiting || loadingFrames == 0)
-		{
-			longestLoading = std::max(longestLoading, ms);
-			++loadingFrames;
-		}
-		else
-		{
-			longestAfter = std::max(longestAfter, ms);
-			if (++quietFrames >= 10)
-				break;
-		}
-	}
+	const bench::SLoadFrames frames = bench::framesAroundLoad(*engine, MOST_FRAMES);
 	std::printf("%s: objects %zu\n", shape, CObjectManager::getInstance()->getSceneObjects().size());
-	std::printf("%s: longest frame before the load: %.1f ms\n", shape, longestBefore);
-	std::printf("%s: longest frame of the load (%d frames): %.1f ms\n", shape, loadingFrames, longestLoading);
-	std::printf("%s: longest frame after it: %.1f ms\n", shape, longestAfter);
+	std::printf("%s: longest frame before the load: %.1f ms\n", shape, frames.before);
+	std::printf("%s: longest frame of the load (%d frames): %.1f ms\n", shape, frames.loadingFrames, frames.loading);
+	std::printf("%s: longest frame after it: %.1f ms\n", shape, frames.after);
 }
 
 } // namespace

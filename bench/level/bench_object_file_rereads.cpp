@@ -29,7 +29,6 @@
 // runs it alone.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -46,6 +45,7 @@
 
 #include "support/FreshEngine.h"
 #include "support/InChild.h"
+#include "support/MidgameLoadFrames.h"
 #include "support/NoAudioDevice.h"
 #include "support/ProcessStatus.h"
 
@@ -57,8 +57,6 @@ const int MOST_FRAMES = 4000;
 const std::size_t SCRIPT_FILE_BYTES = 160 * 1024;
 const std::size_t MAP_FILE_BYTES = (std::size_t(16) << 20) - 4096;
 const std::size_t ZIP_ENTRY_BYTES = std::size_t(256) << 20;
-
-typedef std::chrono::steady_clock Clock;
 
 enum EShape
 {
@@ -196,36 +194,16 @@ SFigures play(const SShape& shape)
 		"main");
 	engine->setGameRunning(true);
 
-	figures.before = figures.loading = figures.after = 0.0;
-	int quietFrames = 0;
-	bool begun = false;
-	for (int frame = 0; frame < MOST_FRAMES; ++frame)
-	{
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+	const bench::SLoadFrames frames = bench::framesAroundLoad(*engine, MOST_FRAMES, 0, [](int frame, double ms) {
 		if (std::getenv("ORV_BENCH_FRAMES"))
 			std::printf("  frame %d: %.1f ms, %zu objects\n", frame, ms,
 				CObjectManager::getInstance()->getSceneObjects().size());
 		std::fflush(stdout);
-		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
-			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
-		begun = begun || frame >= 9;
-		if (!begun)
-			figures.before = std::max(figures.before, ms);
-		else if (waiting || figures.loadingFrames == 0)
-		{
-			figures.loading = std::max(figures.loading, ms);
-			++figures.loadingFrames;
-		}
-		else
-		{
-			figures.after = std::max(figures.after, ms);
-			if (++quietFrames >= 10)
-				break;
-		}
-	}
+	});
+	figures.before = frames.before;
+	figures.loading = frames.loading;
+	figures.loadingFrames = frames.loadingFrames;
+	figures.after = frames.after;
 	figures.peakMiB = static_cast<double>(bench::statusKiB("VmHWM:")) / 1024.0;
 	return figures;
 }
