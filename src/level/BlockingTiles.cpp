@@ -10,7 +10,6 @@
 
 #include "base/Refusal.h"
 #include "level/LevelShapes.h"
-#include "scene/ContentPath.h"
 #include "scene/picture/ImageSizeGuard.h"
 #include "world/CTiledSceneObject.h"
 #include "world/PhysicsGuard.h"
@@ -418,8 +417,7 @@ SBlockingShapes mergeBlockingTiles(u32 width, u32 height, std::vector<u8> cells)
 	return shapes;
 }
 
-void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path,
-	f32 pixelsPerUnit, size_t maxFileBytes)
+void buildBlockingTiles(CTiledSceneObject& object, const std::function<bool(std::string&)>& readFile, f32 pixelsPerUnit)
 {
 	const std::vector<u8>& tiles = object.getTiles();
 	const u32 width = object.getColumns();
@@ -435,7 +433,7 @@ void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSys
 		return;
 
 	std::string text;
-	if (!readContentFile(fileSystem, path, text, maxFileBytes))
+	if (!readFile(text))
 		return;
 	const BlockingTileSet blocking = readBlockingTileSet(text.data(), text.size());
 	std::vector<u8> cells(static_cast<size_t>(width) * height);

@@ -7,6 +7,8 @@
 // ghost vertices.
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <irrTypes.h>
@@ -63,12 +65,12 @@ SBlockingShapes mergeBlockingTiles(irr::u32 width, irr::u32 height, std::vector<
 
 //! Gives the tiled object's body the fixtures of the blocking-tiles file for
 //! its map, a tile measuring its tile size over the physics world's pixels
-//! per unit, the map centred on the body. A file that does not open, is
-//! empty or holds more than `maxFileBytes` (EL_BLOCKING_TILES_FILE_BYTES)
-//! adds nothing; tile bytes that are not two for each cell, a tile size of 0
-//! or pixels per unit of 0 (a world without physics) are refused with a
-//! warning on "xml".
-void buildBlockingTiles(CTiledSceneObject& object, irr::io::IFileSystem* fileSystem, const irr::core::ustring16& path,
-	irr::f32 pixelsPerUnit, size_t maxFileBytes);
+//! per unit, the map centred on the body. The file's text comes from
+//! `readFile` once the object is found fit for it; false (a file that does
+//! not open, is empty or too large) adds nothing. Tile bytes that are not
+//! two for each cell, a tile size of 0 or pixels per unit of 0 (a world
+//! without physics) are refused with a warning on "xml".
+void buildBlockingTiles(
+	CTiledSceneObject& object, const std::function<bool(std::string&)>& readFile, irr::f32 pixelsPerUnit);
 
 } // namespace orv

@@ -257,6 +257,7 @@ bool CLevelLoader::admitLevel(const irr::io::path& fullPath, const std::string& 
 		IncludesRefused = false;
 		LevelBytesRead = 0;
 		BytesRefused = false;
+		MissingFiles.clear();
 		Warned.clear();
 		WarningsCut = false;
 		return true;
@@ -297,7 +298,11 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 bool CLevelLoader::takeLoadBytes(irr::io::IReadFile* file, const std::string& refused)
 {
 	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
-	const irr::u64 bytes = std::max(size, Limits[EL_LOAD_FILE_OPEN_BYTES]);
+	return takeLoadBytes(std::max(size, Limits[EL_LOAD_FILE_OPEN_BYTES]), refused);
+}
+
+bool CLevelLoader::takeLoadBytes(irr::u64 bytes, const std::string& refused)
+{
 	const irr::u64 bytesPerLoad = Limits[EL_LEVEL_BYTES_PER_LOAD];
 	if (fitsWithin(LevelBytesRead, bytes, bytesPerLoad))
 	{
@@ -314,12 +319,23 @@ bool CLevelLoader::takeLoadBytes(irr::io::IReadFile* file, const std::string& re
 bool CLevelLoader::readObjectFile(const irr::core::ustring16& path, std::string& bytes, std::size_t largest)
 {
 	bytes.clear();
-	if (BytesRefused)
+	// A longer name names no file; one found missing is not looked for again.
+	if (BytesRefused || path.size_raw() > Limits[EL_CONTENT_NAME_CHARACTERS] ||
+		MissingFiles.count(std::u16string(path.toUTF16_std())))
+		return false;
+	// Looking for a file costs its opening whether it is there or not.
+	const std::string refused = "The file " + path.toUTF8_std() + " is not read";
+	const irr::u64 opening = Limits[EL_LOAD_FILE_OPEN_BYTES];
+	if (!takeLoadBytes(opening, refused))
 		return false;
 	irr::io::IReadFile* file = openContentFile(device->getFileSystem(), path);
 	if (!file)
+	{
+		MissingFiles.insert(std::u16string(path.toUTF16_std()));
 		return false;
-	const bool read = takeLoadBytes(file, "The file " + path.toUTF8_std() + " is not read") &&
+	}
+	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	const bool read = (size <= opening || takeLoadBytes(size - opening, refused)) &&
 		readWholeFile(file, largest, bytes) == EWFR_WHOLE && !bytes.empty();
 	file->drop();
 	if (!read)

@@ -117,6 +117,8 @@ private:
 	//! once with `refused`, when they would pass it: no file of the load is
 	//! opened after, for opening a packed one unpacks it whole.
 	bool takeLoadBytes(irr::io::IReadFile* file, const std::string& refused);
+	//! The same for work counted as bytes read.
+	bool takeLoadBytes(irr::u64 bytes, const std::string& refused);
 	//! A file an object names (its code, its map) read whole, within
 	//! `largest` bytes and the load's bytes: an object may name one file
 	//! thousands of times.
@@ -180,6 +182,8 @@ private:
 	irr::u64 IncludedLevels = 0;
 	bool IncludesRefused = false;
 	irr::u64 LevelBytesRead = 0;
+	// Files an object named that the load found missing: each search walks the disk.
+	std::set<std::u16string> MissingFiles;
 	bool BytesRefused = false;
 	//! Of the same load: what warnOncePerLoad said, and whether it stopped.
 	std::set<std::string> Warned;

@@ -141,8 +141,14 @@ void CLevelLoader::loadBlockingTiles(Reader& reader, CSceneObject& object)
 	if (tiled.getColumns() == 0 || tiled.getRows() == 0)
 		return reportRefusal("xml", "Error loading blocking_tiles: Tile dimension has a value of 0.");
 	CPhysicsManager* physics = World->getPhysics();
-	buildBlockingTiles(tiled, device->getFileSystem(), irr::core::ustring16(attributeText(reader, "file")),
-		physics ? physics->getPixelsPerUnit() : 0.0f, Limits.size(EL_BLOCKING_TILES_FILE_BYTES));
+	const irr::core::ustring16 path(attributeText(reader, "file"));
+	const irr::u64 cells = irr::u64(tiled.getColumns()) * tiled.getRows();
+	const auto readFile = [this, &path, cells](std::string& text) {
+		// Each file is merged over the whole map again: its cells count as bytes read.
+		return readObjectFile(path, text, Limits.size(EL_BLOCKING_TILES_FILE_BYTES)) &&
+			takeLoadBytes(cells, "The blocking tiles of " + path.toUTF8_std() + " are not merged");
+	};
+	buildBlockingTiles(tiled, readFile, physics ? physics->getPixelsPerUnit() : 0.0f);
 }
 
 } // namespace orv

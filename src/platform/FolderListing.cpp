@@ -1,6 +1,7 @@
 #include "platform/FolderListing.h"
 
 #include <dirent.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -8,10 +9,12 @@
 namespace orv {
 namespace platform {
 
-std::vector<std::string> listFolder(const std::string& folder)
+namespace {
+
+// The names of an open folder, which it closes.
+std::vector<std::string> namesOf(DIR* dir)
 {
 	std::vector<std::string> names;
-	DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
 	if (!dir)
 		return names;
 	while (const dirent* entry = ::readdir(dir))
@@ -23,6 +26,23 @@ std::vector<std::string> listFolder(const std::string& folder)
 	::closedir(dir);
 	std::sort(names.begin(), names.end());
 	return names;
+}
+
+} // namespace
+
+std::vector<std::string> listFolder(const std::string& folder)
+{
+	return namesOf(::opendir(folder.empty() ? "." : folder.c_str()));
+}
+
+std::vector<std::string> listOpenFolder(int folder)
+{
+	// The listing takes a descriptor of its own: the caller's stays open.
+	const int own = ::dup(folder);
+	DIR* dir = own >= 0 ? ::fdopendir(own) : nullptr;
+	if (!dir && own >= 0)
+		::close(own);
+	return namesOf(dir);
 }
 
 std::vector<SFolderEntry> readFolderEntries(const std::string& folder, std::size_t most, bool& more)

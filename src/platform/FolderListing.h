@@ -10,6 +10,8 @@ namespace platform {
 //! The entries of a folder (files and folders) in name order, "." and ".."
 //! left out; empty when it cannot be read. An empty folder name means ".".
 std::vector<std::string> listFolder(const std::string& folder);
+//! The same of a folder open as a descriptor, which stays open.
+std::vector<std::string> listOpenFolder(int folder);
 
 //! An entry of a folder as readFolderEntries gives it; a link counts as what
 //! it points to.

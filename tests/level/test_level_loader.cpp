@@ -325,6 +325,20 @@ TEST_F(LevelTest, FilesAnObjectNamesCountAgainstTheLoadsBytes)
 	}
 }
 
+// A missing file is looked for once a load, whose search walks the disk;
+// the load's bytes stay for the files that are there.
+TEST_F(LevelTest, AMissingFileAnObjectNamesIsLookedForOnce)
+{
+	write("small.txt", "// a line");
+	std::string level = "<orvlevel version=\"1\"><sceneobjects><object type=\"tiled\">";
+	for (irr::u64 i = 0; i <= limitOf(EL_LEVEL_BYTES_PER_LOAD) / limitOf(EL_LOAD_FILE_OPEN_BYTES); ++i)
+		level += "<script file=\"none.txt\"/>";
+	write("missing.xml", level + "<tiledata file=\"small.txt\"/></object></sceneobjects></orvlevel>");
+	load("missing.xml");
+	EXPECT_EQ(objectCount(), 1u);
+	EXPECT_EQ(log.count("level: The file"), 0u);
+}
+
 TEST_F(LevelTest, BadShapesAreSkippedWithAWarning)
 {
 	struct Case
@@ -686,19 +700,20 @@ TEST_F(LevelTest, AScriptFileLargerThanOneModulesCodeIsNotRead)
 TEST_F(LevelTest, BlockingTilesRefuseTileBytesThatDoNotMatchTheMap)
 {
 	// Levels always set both together; a script may not.
-	write("block.txt", "0,0");
 	auto* map = static_cast<CTiledSceneObject*>(objects().createSceneObject(1, ESOT_TILED, ""));
 	ASSERT_NE(map, nullptr);
 	map->setTileSize(16, 16);
 	map->setMapSize(3, 3);
 	map->setTiles(std::vector<irr::u8>(2, 0));
-	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", pixelsPerUnit(),
-		limitOf(EL_BLOCKING_TILES_FILE_BYTES));
+	const auto readBlock = [](std::string& text) {
+		text = "0,0";
+		return true;
+	};
+	buildBlockingTiles(*map, readBlock, pixelsPerUnit());
 	EXPECT_TRUE(fixtures(map).empty());
 	EXPECT_EQ(log.count("xml: Error loading blocking_tiles: The tile data does not match the map size."), 1u);
 	map->setTiles(std::vector<irr::u8>(18, 0));
-	buildBlockingTiles(*map, engine().getDevice()->getFileSystem(), "block.txt", pixelsPerUnit(),
-		limitOf(EL_BLOCKING_TILES_FILE_BYTES));
+	buildBlockingTiles(*map, readBlock, pixelsPerUnit());
 	EXPECT_EQ(fixtures(map).size(), 1u) << "the whole map is one box";
 }
 
