@@ -174,8 +174,8 @@ int main(int argc, char** argv)
 			continue;
 		const SFigures f = bench::inChild<SFigures>(
 			[&] { return run(s.columns, s.debug, driver); }, SFigures{-1, -1, -1, -1, 0});
-		std::printf("%-8s %8u %10.0f %12.1f %10.1f %10.1f\n", s.name, f.objects, f.loadMs, f.longestMs, f.meanMs,
-			f.peakMiB);
+		std::printf(
+			"%-8s %8u %10.0f %12.1f %10.1f %10.1f\n", s.name, f.objects, f.loadMs, f.longestMs, f.meanMs, f.peakMiB);
 		std::fflush(stdout);
 		longest = std::max(longest, f.longestMs);
 		peak = std::max(peak, f.peakMiB);

@@ -186,6 +186,7 @@ enum ELimit
 	EL_DRAW_SOFTWARE_PIXEL_PICOSECONDS,
 	EL_CONTENT_MISSES,
 	EL_CONTENT_NAME_CHARACTERS,
+	EL_CONTENT_NAME_FOLDERS,
 
 	// level
 	EL_LEVEL_NESTING,
@@ -1140,6 +1141,11 @@ constexpr LimitLedger makeLimitLedger()
 		"folders, within a packet, took seconds and 500 MiB to split into them, twice (bench_download_paths)."};
 
 	// frontend
+	r[EL_CONTENT_NAME_FOLDERS] = {"Folders of a content name that is looked for", 64, ELU_COUNT,
+		ELP_AUTHORS | ELP_SERVERS, "a name of more folders names no file",
+		"Opening a file makes its name absolute, folder by folder, each from the root again: a name 1,000 "
+		"folders deep took 18 ms to find missing, and an animation frame naming 4,096 such sounds 76 s "
+		"(bench_object_file_misses deep sounds, Release); 64 folders cost some 70 us."};
 	r[EL_ZIP_ENTRIES] = {"Entries of a ZIP package", 4096, ELU_COUNT, ELP_AUTHORS, "the package is not mounted",
 		"Every zip package is opened before the first frame, and each entry costs a list item with two names: "
 		"16384 entries of 1 KiB names took 1.8 s and 57 MB each (1.3 s of it libzip reading the directory); a "

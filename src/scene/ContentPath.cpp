@@ -3,15 +3,32 @@
 #include <IFileSystem.h>
 #include <IReadFile.h>
 
+#include "base/Limits.h"
 #include "base/WholeFile.h"
 #include "platform/PathCase.h"
 
 namespace orv {
 
+namespace {
+
+// Opening a file makes its name absolute, each folder from the root again:
+// a name of more folders names no file.
+bool tooDeep(const irr::io::path& path)
+{
+	irr::u64 folders = 0;
+	for (irr::u32 i = 0; i < path.size(); ++i)
+		folders += path[i] == '/';
+	return folders > limitOf(EL_CONTENT_NAME_FOLDERS);
+}
+
+} // namespace
+
 irr::io::path resolveContentPath(irr::io::IFileSystem* fileSystem, const irr::core::ustring16& name)
 {
 	irr::io::path path = name.toUTF8_s();
 	path.replace('\\', '/');
+	if (tooDeep(path))
+		return irr::io::path();
 	if (!fileSystem || path.empty() || fileSystem->existFile(path))
 		return path;
 
@@ -33,7 +50,8 @@ irr::io::IReadFile* openContentFile(irr::io::IFileSystem* fileSystem, const irr:
 {
 	if (!fileSystem)
 		return nullptr;
-	return fileSystem->createAndOpenFile(resolveContentPath(fileSystem, name));
+	const irr::io::path path = resolveContentPath(fileSystem, name);
+	return path.empty() ? nullptr : fileSystem->createAndOpenFile(path);
 }
 
 bool readContentFile(

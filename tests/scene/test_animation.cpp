@@ -9,6 +9,7 @@
 #include <irrlicht.h>
 
 #include "base/ClientLimits.h"
+#include "base/Limits.h"
 #include "base/Log.h"
 #include "base/Refusal.h"
 #include "engine_fixture.h"
@@ -425,5 +426,20 @@ TEST_F(AnimationFileTest, FindsContentNamedWithBackslashesOrAnotherCase)
 		{
 			ADD_FAILURE() << name << " was not found";
 		}
+	}
+}
+
+// Opening a file walks its folders from the root, again for each: a name of
+// more folders than a content name may have is not looked for.
+TEST_F(AnimationFileTest, ANameOfTooManyFoldersIsNotLookedFor)
+{
+	for (const irr::u64 folders : {limitOf(EL_CONTENT_NAME_FOLDERS), limitOf(EL_CONTENT_NAME_FOLDERS) + 1})
+	{
+		std::string name;
+		for (irr::u64 i = 0; i < folders; ++i)
+			name += "a/";
+		name += "deep.gani";
+		folder.write(name, "GANI0001LOOP\n");
+		EXPECT_EQ(load(name, "GANI0001LOOP\n") != nullptr, folders == limitOf(EL_CONTENT_NAME_FOLDERS)) << folders;
 	}
 }
