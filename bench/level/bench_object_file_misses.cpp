@@ -25,6 +25,10 @@
 //              the same 1,000 folders: a sound that does not play is not
 //              kept in the frame, so no bound of a frame's sounds stops them.
 // The engine runs with OpenAL's null device: without one, no sound is looked for.
+// They made frames of 2.1 s, 8.6 s, 0.6 s, 47 s, 4.0 s and 140 s; a miss now
+// costs an opening and is looked for once a load, blocking tiles count
+// against the load's bytes, and a name of more than 64 folders is not
+// looked for.
 // The client script loads the level at its tenth frame, mid-game. Printed
 // per shape: the longest frame before, during and after the load, with the
 // peak resident memory (VmHWM) on the last line. A word of a shape's name
@@ -44,6 +48,7 @@
 #include "world/CObjectManager.h"
 
 #include "support/FreshEngine.h"
+#include "support/MidgameLoadFrames.h"
 #include "support/InChild.h"
 #include "support/ProcessStatus.h"
 
@@ -94,15 +99,6 @@ std::string deepFolder()
 	return path;
 }
 
-struct SFigures
-{
-	double before;
-	double loading;
-	int loadingFrames;
-	double after;
-	double peakMiB;
-};
-
 std::string blockingLevel(const SShape& shape)
 {
 	const int side = shape.kind == ES_BLOCKING_MAP ? MAP_SIDE : SMALL_SIDE;
@@ -142,9 +138,9 @@ std::string levelText(const SShape& shape)
 	return xml;
 }
 
-SFigures play(const SShape& shape)
+bench::SLoadFigures play(const SShape& shape)
 {
-	SFigures figures{-1, -1, 0, -1, -1};
+	bench::SLoadFigures figures{{-1, -1, 0, -1}, -1};
 	bench::CFreshEngine fresh("object-file-misses");
 	const std::string level = levelText(shape);
 	std::ofstream(fresh.folder() / "level.xml", std::ios::binary) << level;
@@ -164,43 +160,7 @@ SFigures play(const SShape& shape)
 	CGameEngine* engine = fresh.start();
 	if (!engine)
 		return figures;
-	engine->getClientModule()->load("int frames = 0;\nvoid Update(SceneObject@+ self, uint t) {"
-									" if (++frames == 10) Engine.load_level(\"level.xml\"); }",
-		"main");
-	engine->setGameRunning(true);
-
-	figures.before = figures.loading = figures.after = 0.0;
-	int quietFrames = 0;
-	bool begun = false;
-	for (int frame = 0; frame < MOST_FRAMES; ++frame)
-	{
-		const Clock::time_point start = Clock::now();
-		if (!engine->update())
-			break;
-		const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-		if (std::getenv("ORV_BENCH_FRAMES"))
-			std::printf("  frame %d: %.1f ms, %zu objects\n", frame, ms,
-				CObjectManager::getInstance()->getSceneObjects().size());
-		std::fflush(stdout);
-		const bool waiting = engine->getWaitingCreatedCount() > 0 || engine->getWaitingLoadCount() > 0 ||
-			engine->getWaitingBuildCount() > 0 || engine->isLevelLoadWaiting();
-		begun = begun || frame >= 9;
-		if (!begun)
-			figures.before = std::max(figures.before, ms);
-		else if (waiting || figures.loadingFrames == 0)
-		{
-			figures.loading = std::max(figures.loading, ms);
-			++figures.loadingFrames;
-		}
-		else
-		{
-			figures.after = std::max(figures.after, ms);
-			if (++quietFrames >= 10)
-				break;
-		}
-	}
-	figures.peakMiB = static_cast<double>(bench::statusKiB("VmHWM:")) / 1024.0;
-	return figures;
+	return bench::playLevelLoad(*engine, MOST_FRAMES);
 }
 
 } // namespace
@@ -209,23 +169,6 @@ int main(int argc, char** argv)
 {
 	// A sound is looked for only with an audio device: OpenAL's null one.
 	setenv("ALSOFT_DRIVERS", "null", 0);
-	const std::string only = argc > 1 ? argv[1] : "";
-	std::printf("%-12s %9s %12s %14s %8s %11s %10s\n", "shape", "elements", "before ms", "loading ms", "frames",
-		"after ms", "peak MiB");
-	std::fflush(stdout);
-	double longest = 0.0, peak = 0.0;
-	for (const SShape& shape : Shapes)
-	{
-		if (std::string(shape.name).find(only) == std::string::npos)
-			continue;
-		const SFigures f = bench::inChild<SFigures>([&] { return play(shape); }, SFigures{-1, -1, 0, -1, -1});
-		std::printf("%-12s %9d %12.1f %14.1f %8d %11.1f %10.1f\n", shape.name, shape.elements, f.before, f.loading,
-			f.loadingFrames, f.after, f.peakMiB);
-		std::fflush(stdout);
-		longest = std::max({longest, f.loading, f.after});
-		peak = std::max(peak, f.peakMiB);
-	}
-	std::printf("longest frame after loading: %.1f ms\n", longest);
-	std::printf("peak resident (VmHWM): %.1f MiB\n", peak);
+	bench::printLoadShapes(Shapes, argc > 1 ? argv[1] : "", play);
 	return 0;
 }

@@ -80,15 +80,6 @@ const SShape Shapes[] = {
 	{"zip scripts", ES_ZIP_SCRIPTS, 8},
 };
 
-struct SFigures
-{
-	double before;
-	double loading;
-	int loadingFrames;
-	double after;
-	double peakMiB;
-};
-
 std::string levelText(const SShape& shape)
 {
 	std::string xml = "<orvlevel version=\"1\"><sceneobjects>";
@@ -155,9 +146,9 @@ bool writeZip(const std::string& path, const std::string& level)
 	return ok;
 }
 
-SFigures play(const SShape& shape)
+bench::SLoadFigures play(const SShape& shape)
 {
-	SFigures figures{-1, -1, 0, -1, -1};
+	bench::SLoadFigures figures{{-1, -1, 0, -1}, -1};
 	bench::CFreshEngine fresh("object-file-rereads");
 	const std::string level = levelText(shape);
 	if (shape.kind == ES_ZIP_SCRIPTS)
@@ -189,23 +180,7 @@ SFigures play(const SShape& shape)
 			return figures;
 		}
 	}
-	engine->getClientModule()->load("int frames = 0;\nvoid Update(SceneObject@+ self, uint t) {"
-									" if (++frames == 10) Engine.load_level(\"level.xml\"); }",
-		"main");
-	engine->setGameRunning(true);
-
-	const bench::SLoadFrames frames = bench::framesAroundLoad(*engine, MOST_FRAMES, 0, [](int frame, double ms) {
-		if (std::getenv("ORV_BENCH_FRAMES"))
-			std::printf("  frame %d: %.1f ms, %zu objects\n", frame, ms,
-				CObjectManager::getInstance()->getSceneObjects().size());
-		std::fflush(stdout);
-	});
-	figures.before = frames.before;
-	figures.loading = frames.loading;
-	figures.loadingFrames = frames.loadingFrames;
-	figures.after = frames.after;
-	figures.peakMiB = static_cast<double>(bench::statusKiB("VmHWM:")) / 1024.0;
-	return figures;
+	return bench::playLevelLoad(*engine, MOST_FRAMES);
 }
 
 } // namespace
@@ -213,23 +188,6 @@ SFigures play(const SShape& shape)
 int main(int argc, char** argv)
 {
 	bench::withoutAudioDevice();
-	const std::string only = argc > 1 ? argv[1] : "";
-	std::printf("%-12s %9s %12s %14s %8s %11s %10s\n", "shape", "elements", "before ms", "loading ms", "frames",
-		"after ms", "peak MiB");
-	std::fflush(stdout);
-	double longest = 0.0, peak = 0.0;
-	for (const SShape& shape : Shapes)
-	{
-		if (std::string(shape.name).find(only) == std::string::npos)
-			continue;
-		const SFigures f = bench::inChild<SFigures>([&] { return play(shape); }, SFigures{-1, -1, 0, -1, -1});
-		std::printf("%-12s %9d %12.1f %14.1f %8d %11.1f %10.1f\n", shape.name, shape.elements, f.before, f.loading,
-			f.loadingFrames, f.after, f.peakMiB);
-		std::fflush(stdout);
-		longest = std::max({longest, f.loading, f.after});
-		peak = std::max(peak, f.peakMiB);
-	}
-	std::printf("longest frame after loading: %.1f ms\n", longest);
-	std::printf("peak resident (VmHWM): %.1f MiB\n", peak);
+	bench::printLoadShapes(Shapes, argc > 1 ? argv[1] : "", play);
 	return 0;
 }
