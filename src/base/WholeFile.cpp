@@ -4,6 +4,8 @@
 
 #include <IReadFile.h>
 
+#include "base/ClientLimits.h"
+
 namespace orv {
 
 namespace {
@@ -12,6 +14,17 @@ namespace {
 const size_t MAX_READ_BYTES = 0x7FFFFFFF;
 
 } // namespace
+
+irr::u64 reportedBytes(const irr::io::IReadFile* file)
+{
+	const long reported = file ? file->getSize() : 0;
+	return reported > 0 ? static_cast<irr::u64>(reported) : 0;
+}
+
+irr::u64 readingCost(const irr::io::IReadFile* file, const SClientLimits& limits)
+{
+	return std::max(reportedBytes(file), limits[EL_LOAD_FILE_OPEN_BYTES]);
+}
 
 bool measureWholeFile(irr::io::IReadFile* file, size_t maxBytes, size_t& size)
 {

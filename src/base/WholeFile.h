@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include <irrTypes.h>
+
 namespace irr {
 namespace io {
 class IReadFile;
@@ -13,6 +15,14 @@ class IReadFile;
 } // namespace irr
 
 namespace orv {
+
+struct SClientLimits;
+
+//! The bytes the file reports; 0 for no file or a size below zero.
+irr::u64 reportedBytes(const irr::io::IReadFile* file);
+//! What reading the file counts against a bound of bytes read: its bytes,
+//! and what opening it costs (EL_LOAD_FILE_OPEN_BYTES) at the least.
+irr::u64 readingCost(const irr::io::IReadFile* file, const SClientLimits& limits);
 
 //! How reading a file whole went.
 enum EWholeFileRead

@@ -12,6 +12,7 @@
 #include <IReadFile.h>
 #include <IrrlichtDevice.h>
 
+#include "base/WholeFile.h"
 #include "base/Bound.h"
 #include "base/Refusal.h"
 #include "frontend/CPackageReader.h"
@@ -64,7 +65,7 @@ irr::io::IReadFile* openDescription(irr::io::IFileArchive* archive, const irr::i
 	{
 		file = archive->createAndOpenFile(static_cast<irr::u32>(index));
 		// A folder's file may have grown since it was listed.
-		bytes = file && file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+		bytes = reportedBytes(file);
 	}
 	if (bytes > limits[EL_PACKAGE_DESCRIPTION_BYTES])
 	{

@@ -1,6 +1,5 @@
 #include "frontend/TextFile.h"
 
-#include <algorithm>
 #include <vector>
 
 #include <IFileSystem.h>
@@ -19,8 +18,7 @@ ETextFileRead readOpened(
 	text = irr::core::ustring16();
 	if (!file)
 		return ETFR_NOT_READ;
-	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
-	if (reads && !reads->take(std::max(size, limits[EL_LOAD_FILE_OPEN_BYTES])))
+	if (reads && !reads->take(readingCost(file, limits)))
 	{
 		file->drop();
 		return ETFR_REFUSED;

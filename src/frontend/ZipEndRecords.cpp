@@ -6,6 +6,7 @@
 
 #include <IReadFile.h>
 
+#include "base/WholeFile.h"
 #include "base/ByteOrder.h"
 
 namespace orv {
@@ -116,7 +117,7 @@ bool walkDirectory(irr::io::IReadFile* file, const SClaim& claim, const char*& r
 bool checkZipEndRecords(
 	irr::io::IReadFile* file, const SClientLimits& limits, const char*& refusal, irr::u64& readBytes)
 {
-	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	const irr::u64 size = reportedBytes(file);
 	// Too short to be a zip archive: libzip says so without reading more.
 	if (size < END_BYTES)
 		return true;

@@ -297,8 +297,7 @@ CLevelLoader::Reader* CLevelLoader::openLevel(const irr::io::path& resolved, con
 
 bool CLevelLoader::takeLoadBytes(irr::io::IReadFile* file, const std::string& refused)
 {
-	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
-	return takeLoadBytes(std::max(size, Limits[EL_LOAD_FILE_OPEN_BYTES]), refused);
+	return takeLoadBytes(readingCost(file, Limits), refused);
 }
 
 bool CLevelLoader::takeLoadBytes(irr::u64 bytes, const std::string& refused)
@@ -334,7 +333,7 @@ bool CLevelLoader::readObjectFile(const irr::core::ustring16& path, std::string&
 		MissingFiles.insert(std::u16string(path.toUTF16_std()));
 		return false;
 	}
-	const irr::u64 size = file->getSize() > 0 ? static_cast<irr::u64>(file->getSize()) : 0;
+	const irr::u64 size = reportedBytes(file);
 	const bool read = (size <= opening || takeLoadBytes(size - opening, refused)) &&
 		readWholeFile(file, largest, bytes) == EWFR_WHOLE && !bytes.empty();
 	file->drop();
