@@ -63,6 +63,7 @@ typedef std::chrono::steady_clock Clock;
 enum EShape
 {
 	ES_SHALLOW,
+	ES_DISTINCT,
 	ES_DEEP,
 	ES_BLOCKING_FILE,
 	ES_BLOCKING_MAP,
@@ -74,6 +75,8 @@ const int SMALL_SIDE = 4;
 const int MAP_SIDE = 1024;
 
 const int DEPTH = 1000;
+// Files beside the level in the distinct shape: each miss lists the folder.
+const int FILES_BESIDE = 4096;
 
 struct SShape
 {
@@ -84,6 +87,7 @@ struct SShape
 
 const SShape Shapes[] = {
 	{"shallow", ES_SHALLOW, 262000},
+	{"distinct", ES_DISTINCT, 16384},
 	{"deep", ES_DEEP, 256},
 	{"deep few", ES_DEEP, 16},
 	{"blocking file", ES_BLOCKING_FILE, 1024},
@@ -133,7 +137,7 @@ std::string levelText(const SShape& shape)
 	std::string xml = "<orvlevel version=\"1\"><sceneobjects><object class=\"coded\">";
 	const std::string file = shape.kind == ES_DEEP ? deepFolder() + "/nope.as" : std::string("nope.as");
 	for (int i = 0; i < shape.elements; ++i)
-		xml += "<script file=\"" + file + "\"/>";
+		xml += "<script file=\"" + (shape.kind == ES_DISTINCT ? "nope" + std::to_string(i) + ".as" : file) + "\"/>";
 	xml += "</object></sceneobjects></orvlevel>";
 	return xml;
 }
@@ -146,6 +150,15 @@ bench::SLoadFigures play(const SShape& shape)
 	std::ofstream(fresh.folder() / "level.xml", std::ios::binary) << level;
 	if (shape.kind == ES_DEEP || shape.kind == ES_DEEP_SOUNDS)
 		std::filesystem::create_directories(fresh.folder() / deepFolder());
+	if (shape.kind == ES_DISTINCT)
+	{
+		for (int i = 0; i < FILES_BESIDE; ++i)
+			std::ofstream(fresh.folder() / ("here" + std::to_string(i) + ".txt"));
+		// A package's folder stands as it was laid out; the bench's was
+		// written a moment ago.
+		std::filesystem::last_write_time(
+			fresh.folder(), std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+	}
 	if (shape.kind == ES_DEEP_SOUNDS)
 	{
 		std::ofstream gani(fresh.folder() / "quiet.gani", std::ios::binary);

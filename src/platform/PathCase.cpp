@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace orv {
@@ -19,14 +22,48 @@ char lowerAscii(char c)
 	return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool equalIgnoringCase(const std::string& a, const std::string& b)
+std::string lowered(std::string text)
 {
-	if (a.size() != b.size())
-		return false;
-	for (size_t i = 0; i < a.size(); ++i)
-		if (lowerAscii(a[i]) != lowerAscii(b[i]))
-			return false;
-	return true;
+	std::transform(text.begin(), text.end(), text.begin(), lowerAscii);
+	return text;
+}
+
+// A folder's names by their lowered spelling, the first in name order for
+// each. Misses come in runs in one folder (a level naming thousands of
+// missing files), and listing it for each cost its whole size again: 16,384
+// misses beside 4,096 files took 26 s. The last folder listed is kept while
+// it is the same folder, unchanged since a while before it was listed, so
+// that a file made in it since is never missed whatever the clock's grain.
+struct SFolderSpellings
+{
+	dev_t device = 0;
+	ino_t inode = 0;
+	timespec changed = {};
+	std::unordered_map<std::string, std::string> byLowered;
+};
+
+thread_local SFolderSpellings lastFolder;
+
+// Seconds a folder must have stood unchanged before its listing for it to be kept.
+const time_t SETTLED_SECONDS = 2;
+
+const std::unordered_map<std::string, std::string>& spellingsOf(int folder)
+{
+	struct stat info;
+	const bool known = ::fstat(folder, &info) == 0;
+	if (known && info.st_dev == lastFolder.device && info.st_ino == lastFolder.inode &&
+		info.st_mtim.tv_sec == lastFolder.changed.tv_sec && info.st_mtim.tv_nsec == lastFolder.changed.tv_nsec)
+		return lastFolder.byLowered;
+	lastFolder = SFolderSpellings();
+	for (const std::string& name : listOpenFolder(folder))
+		lastFolder.byLowered.emplace(lowered(name), name);
+	if (known && info.st_mtim.tv_sec + SETTLED_SECONDS < ::time(nullptr))
+	{
+		lastFolder.device = info.st_dev;
+		lastFolder.inode = info.st_ino;
+		lastFolder.changed = info.st_mtim;
+	}
+	return lastFolder.byLowered;
 }
 
 } // namespace
@@ -69,13 +106,9 @@ bool findPathIgnoringCase(const std::string& path, std::string& found)
 		if (!component.empty() && component != "." && component != ".." &&
 			::fstatat(folder, component.c_str(), &info, 0) != 0)
 		{
-			spelled.clear();
-			for (const std::string& name : listOpenFolder(folder))
-				if (equalIgnoringCase(name, component))
-				{
-					spelled = name;
-					break;
-				}
+			const std::unordered_map<std::string, std::string>& spellings = spellingsOf(folder);
+			const auto match = spellings.find(lowered(component));
+			spelled = match == spellings.end() ? std::string() : match->second;
 			ok = !spelled.empty();
 		}
 		result += spelled;

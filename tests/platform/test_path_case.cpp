@@ -1,3 +1,4 @@
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,4 +54,21 @@ TEST(PathCase, RelativePathsStartAtTheCurrentDirectory)
 	EXPECT_TRUE(orv::platform::pathExists("Sub/File.png"));
 	EXPECT_FALSE(orv::platform::pathExists("sub/file.png"));
 	std::filesystem::current_path(previous);
+}
+
+// A settled folder's listing is kept for the misses that follow; a file
+// made in it since is still found, whatever the clock's grain.
+TEST(PathCase, AFileMadeAfterAMissIsFound)
+{
+	orv::test::CTempFolder folder;
+	folder.write("Pictures/Old.PNG", "x");
+	const std::string pictures = folder.path() + "Pictures";
+	std::filesystem::last_write_time(pictures, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+	std::string found;
+	EXPECT_FALSE(orv::platform::findPathIgnoringCase(pictures + "/none.png", found));
+	EXPECT_TRUE(orv::platform::findPathIgnoringCase(pictures + "/old.png", found));
+	EXPECT_EQ(found, pictures + "/Old.PNG");
+	folder.write("Pictures/New.PNG", "x");
+	EXPECT_TRUE(orv::platform::findPathIgnoringCase(pictures + "/new.png", found));
+	EXPECT_EQ(found, pictures + "/New.PNG");
 }
